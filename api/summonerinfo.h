@@ -1,0 +1,23 @@
+#ifndef SUMMONERINFO_H
+#define SUMMONERINFO_H
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// The signed-in summoner as the client reports it. A record whose
+// displayName is empty is the only mark of a reply that could not be read.
+struct SummonerInfo
+{
+    QString displayName;
+    qint32 summonerId = 0;
+    qint32 summonerLevel = 0;
+    qint32 xpSinceLastLevel = 0;
+    qint32 xpUntilNextLevel = 0;
+
+    // Decodes a current-summoner reply body; a body that is not a JSON
+    // object gives the default record.
+    static SummonerInfo fromJson(const QByteArray &body);
+};
+
+#endif

@@ -1,0 +1,34 @@
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSslSocket>
+
+#include "app/version.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    QFile styleSheet(QStringLiteral(":/resources/Dark.qss"));
+    styleSheet.open(QIODevice::ReadOnly);
+    app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    styleSheet.close();
+
+    QGuiApplication::setDesktopFileName(QStringLiteral("Vantorel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vantorel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantorel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1").arg(appVersion, 0, QLatin1Char(' ')));
+
+    if (!QSslSocket::supportsSsl()) {
+        QMessageBox::critical(nullptr, QStringLiteral("错误！"),
+                              QStringLiteral("不支持SSL，请检查支持库或安装OpenSSL！"),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+        return -1;
+    }
+
+    // Until the controller lands, the program shows an empty window.
+    QMainWindow window;
+    window.show();
+    return app.exec();
+}

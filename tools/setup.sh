@@ -1,0 +1,28 @@
+# Shared set-up for the project's commands: installs the Debian packages
+# that are missing, then configures and builds. Sourced, not run.
+
+VANTOREL_PACKAGES=(
+    cmake make g++ pkg-config
+    qtbase5-dev libqt5svg5-dev libssl-dev
+    fonts-wqy-microhei
+)
+
+vantorel_install() {
+    local missing=() pkg
+    for pkg in "${VANTOREL_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' \
+            || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+vantorel_build() {
+    local dir=${1:-build}
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
