@@ -5,13 +5,14 @@
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+
+#include "imagetools.h"
 
 namespace {
 
@@ -99,25 +100,12 @@ void TestAppIcon::pngIsRenderedFromTheSvg()
 {
     // A PNG left behind after the drawing changed shows up here; the fix is
     // to run vantorel-render-icon again.
-    QSvgRenderer renderer(packagingDir + QStringLiteral("/vantorel.svg"));
-    QVERIFY(renderer.isValid());
-    QImage expected(256, 256, QImage::Format_ARGB32);
-    expected.fill(Qt::transparent);
-    QPainter painter(&expected);
-    renderer.render(&painter);
-    painter.end();
-
+    const QString svg = packagingDir + QStringLiteral("/vantorel.svg");
+    QVERIFY(QSvgRenderer(svg).isValid());
+    const QImage expected = renderSvg(svg, QSize(256, 256));
     const QImage committed = QImage(packagingDir + QStringLiteral("/vantorel.png"))
                                  .convertToFormat(QImage::Format_ARGB32);
-    int largest = 0;
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const QRgb p = expected.pixel(x, y);
-            const QRgb q = committed.pixel(x, y);
-            largest = std::max({largest, qAbs(qAlpha(p) - qAlpha(q)), qAbs(qRed(p) - qRed(q)),
-                                qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
-        }
-    }
+    const int largest = largestDifference(expected, committed);
     QVERIFY2(largest <= 8, qPrintable(QString::number(largest)));
 }
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,8 +18,7 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
-#include <algorithm>
-
+#include "imagetools.h"
 #include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
 
@@ -91,31 +89,6 @@ int pixelsNear(const QImage &image, const QRect &rect, QRgb colour, int toleranc
 QString rgbText(QRgb c)
 {
     return QStringLiteral("rgb(%1,%2,%3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
-}
-
-// Largest difference of one channel between two images of the same size.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, qAbs(qAlpha(p) - qAlpha(q)), qAbs(qRed(p) - qRed(q)),
-                            qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
-QImage renderSvg(const QString &path, const QSize &size)
-{
-    QSvgRenderer renderer(path);
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
 }
 
 } // namespace
