@@ -10,7 +10,7 @@ set -euo pipefail
 source_dir=$1
 build_dir=$2
 
-cmake -S "$source_dir/tests/windows" -B "$build_dir" \
+cmake -S "$source_dir/tests/discovery/windows" -B "$build_dir" \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" -j2 >/dev/null
