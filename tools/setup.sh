@@ -5,7 +5,8 @@ VANTOREL_PACKAGES=(
     cmake make g++ pkg-config
     qtbase5-dev libqt5svg5-dev libssl-dev
     fonts-wqy-microhei
-    binutils-mingw-w64-x86-64
+    binutils-mingw-w64-x86-64    # the Windows icon resource test
+    g++-mingw-w64-x86-64 wine      # the Windows discovery test, run under wine
 )
 
 vantorel_install() {

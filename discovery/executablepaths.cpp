@@ -1,0 +1,149 @@
+#include "discovery/executablepaths.h"
+
+#include <algorithm>
+
+#include "discovery/processsource.h"
+
+namespace {
+
+// Buffer sizes in wide characters, terminators included. They follow the
+// Windows limits (MAX_PATH for paths); the other sources keep them too, so
+// that every platform answers alike.
+constexpr std::size_t nameCapacity = 50;
+constexpr std::size_t imagePathCapacity = 260;
+constexpr std::size_t resultPathCapacity = 260;
+constexpr std::size_t driveStringsCapacity = 500;
+constexpr std::size_t driveNameCapacity = 3;
+constexpr std::size_t deviceNameCapacity = 100;
+
+// Closes an opened process on every way out of the scope.
+class OpenedProcess
+{
+public:
+    OpenedProcess(ProcessSource &source, std::uint32_t pid)
+        : source(source), handle(source.openProcess(pid))
+    {
+    }
+    ~OpenedProcess()
+    {
+        if (isOpen())
+            source.closeProcess(handle);
+    }
+    OpenedProcess(const OpenedProcess &) = delete;
+    OpenedProcess &operator=(const OpenedProcess &) = delete;
+
+    bool isOpen() const { return handle != ProcessSource::noProcess; }
+    ProcessSource::Handle get() const { return handle; }
+
+private:
+    ProcessSource &source;
+    const ProcessSource::Handle handle;
+};
+
+// The string at the start of a buffer, up to its terminator.
+std::wstring terminatedString(const wchar_t *buffer, std::size_t capacity)
+{
+    return std::wstring(buffer, std::find(buffer, buffer + capacity, L'\0'));
+}
+
+// Device names are ASCII; the system compares them without regard to case.
+wchar_t foldAsciiCase(wchar_t c)
+{
+    return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c;
+}
+
+bool equalIgnoringAsciiCase(const std::wstring &a, const std::wstring &b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [](wchar_t x, wchar_t y) { return foldAsciiCase(x) == foldAsciiCase(y); });
+}
+
+// Whether path lies on the device: the device name begins it and a folder
+// follows. Without the folder boundary "\Device\HarddiskVolume1" would
+// claim every path on "\Device\HarddiskVolume10" and turn it into "C:0\...".
+bool isOnDevice(const std::wstring &path, const std::wstring &device)
+{
+    return path.size() > device.size() && path[device.size()] == L'\\'
+        && equalIgnoringAsciiCase(path.substr(0, device.size()), device);
+}
+
+// The drive roots, in the system's order; empty when there are none or
+// they cannot be obtained.
+std::vector<std::wstring> driveRoots(ProcessSource &source)
+{
+    wchar_t buffer[driveStringsCapacity] = {};
+    const std::size_t length = source.logicalDriveStrings(buffer, driveStringsCapacity);
+    std::vector<std::wstring> roots;
+    // A length that does not fit means that nothing was written.
+    if (length == 0 || length >= driveStringsCapacity)
+        return roots;
+    const wchar_t *end = buffer + length;
+    for (const wchar_t *root = buffer; root < end && *root != L'\0';) {
+        roots.push_back(terminatedString(root, std::size_t(end - root)));
+        root += roots.back().size() + 1;
+    }
+    return roots;
+}
+
+// A: and B: are the floppy drive letters, where no client is installed; they
+// are passed over without asking for their device.
+bool isFloppyRoot(const std::wstring &root)
+{
+    return equalIgnoringAsciiCase(root, L"A:\\") || equalIgnoringAsciiCase(root, L"B:\\");
+}
+
+// Turns a device-form path ("\Device\HarddiskVolume3\Games\x.exe") into the
+// drive-letter form ("D:\Games\x.exe"). The path stays as it is when no
+// drive stands for its device; it becomes empty when a drive reached on the
+// way has no device name.
+std::wstring toDriveLetterForm(ProcessSource &source, const std::wstring &imagePath)
+{
+    for (const std::wstring &root : driveRoots(source)) {
+        if (isFloppyRoot(root))
+            continue;
+        wchar_t driveName[driveNameCapacity] = {};
+        root.copy(driveName, driveNameCapacity - 1);
+        wchar_t device[deviceNameCapacity] = {};
+        if (source.dosDeviceName(driveName, device, deviceNameCapacity) == 0)
+            return std::wstring();
+        const std::wstring deviceName = terminatedString(device, deviceNameCapacity);
+        if (isOnDevice(imagePath, deviceName)) {
+            std::wstring mapped = driveName + imagePath.substr(deviceName.size());
+            return mapped.size() < resultPathCapacity ? mapped : std::wstring();
+        }
+    }
+    return imagePath;
+}
+
+// The process's path in drive-letter form; empty when it cannot be read.
+std::wstring executablePath(ProcessSource &source, std::uint32_t pid)
+{
+    const OpenedProcess process(source, pid);
+    if (!process.isOpen())
+        return std::wstring();
+    wchar_t imagePath[imagePathCapacity] = {};
+    if (source.imageFileName(process.get(), imagePath, imagePathCapacity) == 0)
+        return std::wstring();
+    return toDriveLetterForm(source, terminatedString(imagePath, imagePathCapacity));
+}
+
+} // namespace
+
+std::vector<std::wstring> findExecutablePaths(ProcessSource &source, const std::wstring &exeName)
+{
+    std::vector<std::wstring> paths;
+    if (exeName.size() >= nameCapacity)
+        return paths;
+    std::vector<ProcessEntry> processes;
+    if (!source.listProcesses(processes))
+        return paths;
+    for (const ProcessEntry &process : processes) {
+        if (process.exeFile != exeName)
+            continue;
+        const std::wstring path = executablePath(source, process.pid);
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    }
+    return paths;
+}
