@@ -34,7 +34,6 @@ private:
         bool replyDeleted = false;
     };
     Outcome run(HttpManager *manager, QNetworkReply *reply);
-    QList<RecordedRequest> authorisedRequests() const;
 
     QScopedPointer<SimulatedClient> server;
 };
@@ -64,16 +63,6 @@ TestHttpManager::Outcome TestHttpManager::run(HttpManager *manager, QNetworkRepl
     return outcome;
 }
 
-QList<RecordedRequest> TestHttpManager::authorisedRequests() const
-{
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &entry : server->requests()) {
-        if (entry.authorised)
-            found.append(entry);
-    }
-    return found;
-}
-
 void TestHttpManager::requestsCarryJsonContentTypeAndFixedTls_data()
 {
     QTest::addColumn<bool>("post");
@@ -95,7 +84,7 @@ void TestHttpManager::requestsCarryJsonContentTypeAndFixedTls()
     QCOMPARE(reply->request().sslConfiguration().peerVerifyMode(), QSslSocket::VerifyNone);
     QCOMPARE(run(&manager, reply).results.size(), 1);
 
-    const QList<RecordedRequest> seen = authorisedRequests();
+    const QList<RecordedRequest> seen = server->authorisedRequests();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().request.header("Content-Type"), QByteArray("application/json"));
     QCOMPARE(seen.first().status, 200);
@@ -133,7 +122,7 @@ void TestHttpManager::postBodyArrivesAsUtf8()
     HttpManager manager;
     QCOMPARE(run(&manager, manager.sendPost(url(SimulatedClient::lobbyPath), body)).results.size(), 1);
 
-    const QList<RecordedRequest> seen = authorisedRequests();
+    const QList<RecordedRequest> seen = server->authorisedRequests();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().request.method, QByteArray("POST"));
     QCOMPARE(seen.first().request.body, body.toUtf8());

@@ -103,7 +103,6 @@ private slots:
     void failedRequestsEndInAnEmptyResult();
 
 private:
-    QList<RecordedRequest> authorisedRequests() const;
 
     QScopedPointer<SimulatedClient> server;
 };
@@ -112,16 +111,6 @@ void TestLobbyManager::init()
 {
     server.reset(new SimulatedClient);
     QVERIFY2(server->start(), qPrintable(server->errorString()));
-}
-
-QList<RecordedRequest> TestLobbyManager::authorisedRequests() const
-{
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &entry : server->requests()) {
-        if (entry.authorised)
-            found.append(entry);
-    }
-    return found;
 }
 
 void TestLobbyManager::requestsGoToTheirUrlWithTheirBody_data()
@@ -174,7 +163,7 @@ void TestLobbyManager::requestsGoToTheirUrlWithTheirBody()
     QCOMPARE(recorder.urls, QList<QUrl>{QUrl(url)});
     QCOMPARE(recorder.urls.first().toString(), url);
 
-    const QList<RecordedRequest> seen = authorisedRequests();
+    const QList<RecordedRequest> seen = server->authorisedRequests();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().request.method, QByteArray(operation == Operation::Summoner ? "GET" : "POST"));
     QCOMPARE(seen.first().request.target, path);

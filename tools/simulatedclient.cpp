@@ -4,6 +4,7 @@
 #include "tools/selfsignedidentity.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QRandomGenerator>
 #include <QSslSocket>
@@ -82,6 +83,14 @@ void SimulatedClient::setCutReply(const QByteArray &path, bool cut)
         cutPaths.insert(path);
     else
         cutPaths.remove(path);
+}
+
+QList<RecordedRequest> SimulatedClient::authorisedRequests() const
+{
+    QList<RecordedRequest> found;
+    std::copy_if(record.begin(), record.end(), std::back_inserter(found),
+                 [](const RecordedRequest &entry) { return entry.authorised; });
+    return found;
 }
 
 void SimulatedClient::acceptConnections()

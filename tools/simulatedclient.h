@@ -44,6 +44,9 @@ public:
     void setCutReply(const QByteArray &path, bool cut);
 
     const QList<RecordedRequest> &requests() const { return record; }
+    // Those that carried the right credentials: what a client sent once the
+    // challenge was answered.
+    QList<RecordedRequest> authorisedRequests() const;
     void clearRequests() { record.clear(); }
 
 signals:
