@@ -5,6 +5,7 @@
 #include <QSslConfiguration>
 
 class QNetworkReply;
+class QNetworkRequest;
 
 // The program's only HTTP client: one fixed TLS configuration and a JSON
 // content type on every request, and the body of every finished reply,
@@ -22,10 +23,17 @@ public:
 signals:
     void result(QString);
 
+protected:
+    // Closes and releases a handled reply and reports its body through
+    // result(); every handler ends with it.
+    void finishReply(QNetworkReply *reply, const QByteArray &body);
+
 private slots:
     virtual void onReplyFinished(QNetworkReply *reply);
 
 private:
+    QNetworkRequest jsonRequest(const QString &url) const;
+
     QSslConfiguration sslConfig;
 };
 

@@ -4,6 +4,10 @@
 #include "api/httpmanager.h"
 #include "api/summonerinfo.h"
 
+// The path of the signed-in summoner; it builds the summoner URL and
+// recognises the summoner reply.
+extern const QString currentSummonerPath;
+
 // The game client's local API: the current summoner and lobby creation.
 class LobbyManager : public HttpManager
 {

@@ -1,0 +1,61 @@
+#include "api/httpmanager.h"
+
+#include <QDebug>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QUrl>
+
+HttpManager::HttpManager()
+    : QNetworkAccessManager(nullptr)
+{
+    // The client's certificate comes from the game's private CA (and has
+    // been seen expired), so it cannot be verified; the peer is the loopback
+    // address named, with its password, by the client's own lockfile.
+    sslConfig = QSslConfiguration::defaultConfiguration();
+    sslConfig.setPeerVerifyMode(QSslSocket::VerifyNone);
+    sslConfig.setProtocol(QSsl::TlsV1_2);
+
+    // By signature, so that the virtual slot of a subclass receives every
+    // reply through this one connection.
+    connect(this, SIGNAL(finished(QNetworkReply*)), this, SLOT(onReplyFinished(QNetworkReply*)));
+}
+
+QNetworkReply *HttpManager::sendGet(const QString &url)
+{
+    return get(jsonRequest(url));
+}
+
+QNetworkReply *HttpManager::sendPost(const QString &url, const QString &body)
+{
+    // The client's API takes JSON, which is UTF-8: Latin-1 would turn every
+    // Chinese character of a lobby name into '?'.
+    return post(jsonRequest(url), body.toUtf8());
+}
+
+QNetworkRequest HttpManager::jsonRequest(const QString &url) const
+{
+    QNetworkRequest request;
+    request.setSslConfiguration(sslConfig);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setUrl(QUrl(url, QUrl::TolerantMode));
+    return request;
+}
+
+void HttpManager::onReplyFinished(QNetworkReply *reply)
+{
+    finishReply(reply, reply->readAll());
+}
+
+void HttpManager::finishReply(QNetworkReply *reply, const QByteArray &body)
+{
+    reply->close();
+    reply->deleteLater();
+
+    // Errors and status codes are not looked at: whatever body arrived
+    // (nothing, for a transport failure) is the answer shown to the user.
+    // The text ends at the first NUL byte, as QString(QByteArray) does.
+    const QString text = QString::fromUtf8(body.constData(), int(qstrnlen(body.constData(), uint(body.size()))));
+    qDebug().noquote() << "reply:" << text;
+    emit result(text);
+}

@@ -1,0 +1,510 @@
+#include "tools/clientlockfile.h"
+#include "tools/jsonschemavalidator.h"
+#include "tools/simulatedclient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct RawResponse
+{
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const
+    {
+        HttpRequest lookup;
+        lookup.headers = headers;
+        return lookup.header(name);
+    }
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+// A plain HTTPS client that writes exactly the bytes it is given and parses
+// what comes back, so that framing and headers can be checked as sent.
+class RawClient
+{
+public:
+    bool connectTo(quint16 port, QSsl::SslProtocol protocol = QSsl::TlsV1_2OrLater)
+    {
+        socket.setProtocol(protocol);
+        socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QObject::connect(&socket, &QSslSocket::readyRead, [this] { buffer += socket.readAll(); });
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+        return QTest::qWaitFor([this] { return socket.isEncrypted() || socket.state() == QAbstractSocket::UnconnectedState; }, 10000)
+            && socket.isEncrypted();
+    }
+
+    void send(const QByteArray &bytes) { socket.write(bytes); }
+
+    // Waits for `count` complete answers, or for the server to close.
+    QList<RawResponse> read(int count)
+    {
+        QList<RawResponse> responses;
+        const bool done = QTest::qWaitFor([&] {
+            RawResponse response;
+            while (responses.size() < count && take(&response))
+                responses.append(response);
+            return responses.size() >= count || socket.state() == QAbstractSocket::UnconnectedState;
+        }, 10000);
+        Q_UNUSED(done) // what arrived tells
+        return responses;
+    }
+
+    bool waitForClose()
+    {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000);
+    }
+
+    QSslSocket socket;
+    QByteArray buffer;
+
+private:
+    bool take(RawResponse *response)
+    {
+        const int headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+        *response = RawResponse();
+        response->status = lines.first().split(' ').value(1).toInt();
+        for (int i = 1; i < lines.size(); ++i) {
+            const int colon = lines.at(i).indexOf(':');
+            response->headers.append(qMakePair(lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()));
+        }
+        const int length = response->header("Content-Length").toInt();
+        if (buffer.size() < headEnd + 4 + length)
+            return false;
+        response->body = buffer.mid(headEnd + 4, length);
+        buffer.remove(0, headEnd + 4 + length);
+        return true;
+    }
+};
+
+QByteArray request(const QByteArray &method, const QByteArray &path, const QByteArray &authorization,
+                   const QByteArray &body = QByteArray(), const QByteArray &extraHeaders = QByteArray())
+{
+    QByteArray bytes = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!authorization.isNull())
+        bytes += "Authorization: " + authorization + "\r\n";
+    if (!body.isNull())
+        bytes += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return bytes + extraHeaders + "\r\n" + body;
+}
+
+QByteArray basic(const QByteArray &user, const QString &password)
+{
+    return "Basic " + (user + ':' + password.toLatin1()).toBase64();
+}
+
+const QByteArray practiceToolBody =
+    "{\"customGameLobby\":{\"configuration\":{\"gameMode\":\"PRACTICETOOL\",\"gameMutator\":\"\",\"gameServerRegion\":\"\","
+    "\"mapId\":11,\"mutators\":{\"id\":1},\"spectatorPolicy\":\"AllAllowed\",\"teamSize\":5},\"lobbyName\":\"测试房间\","
+    "\"lobbyPassword\":null},\"isCustom\":true}";
+
+// The practice-tool body with one part of its configuration replaced.
+QByteArray practiceToolWith(const QByteArray &from, const QByteArray &to)
+{
+    QByteArray body = practiceToolBody;
+    return body.replace(from, to);
+}
+
+void verifyErrorDocument(const RawResponse &response, int status)
+{
+    QCOMPARE(response.status, status);
+    QCOMPARE(response.header("Content-Type"), QByteArray("application/json"));
+    const QJsonObject error = response.json();
+    QVERIFY(!error.value(QStringLiteral("errorCode")).toString().isEmpty());
+    QCOMPARE(error.value(QStringLiteral("httpStatus")).toInt(), status);
+    QCOMPARE(error.value(QStringLiteral("implementationDetails")), QJsonValue(QJsonObject()));
+    QVERIFY(!error.value(QStringLiteral("message")).toString().isEmpty());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SimulatedSummoner::Reply)
+Q_DECLARE_METATYPE(QSsl::SslProtocol)
+
+class TestSimulatedClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void authenticationIsRequired_data();
+    void authenticationIsRequired();
+    void speaksOnlyTls12_data();
+    void speaksOnlyTls12();
+    void everyStartMakesANewIdentity();
+    void keepAliveAnswersInRequestOrder();
+    void requestSplitAcrossReadsIsReassembled();
+    void unframableRequestIsRefusedAndClosed_data();
+    void unframableRequestIsRefusedAndClosed();
+    void cutReplyEndsMidBody();
+    void lobbyBodiesAreCheckedAgainstTheSchema_data();
+    void lobbyBodiesAreCheckedAgainstTheSchema();
+    void everyKnownQueueIsAccepted();
+    void otherRequestsGetErrorDocuments_data();
+    void otherRequestsGetErrorDocuments();
+    void summonerReplies_data();
+    void summonerReplies();
+    void lockFileIsWrittenAndRemoved();
+
+private:
+    QList<RawResponse> exchange(const QByteArray &bytes, int count = 1);
+    QByteArray auth() const { return basic("riot", server->password()); }
+
+    QScopedPointer<SimulatedClient> server;
+};
+
+void TestSimulatedClient::init()
+{
+    server.reset(new SimulatedClient);
+    QVERIFY2(server->start(), qPrintable(server->errorString()));
+}
+
+QList<RawResponse> TestSimulatedClient::exchange(const QByteArray &bytes, int count)
+{
+    RawClient client;
+    if (!client.connectTo(server->port()))
+        return {};
+    client.send(bytes);
+    return client.read(count);
+}
+
+void TestSimulatedClient::authenticationIsRequired_data()
+{
+    QTest::addColumn<QByteArray>("authorization"); // "<password>" stands for the right one
+    QTest::addColumn<int>("status");
+    QTest::newRow("none") << QByteArray() << 401;
+    QTest::newRow("wrong password") << basic("riot", QStringLiteral("nope")) << 401;
+    QTest::newRow("wrong user") << QByteArray("user:<password>") << 401;
+    QTest::newRow("other scheme") << QByteArray("Bearer riot:<password>") << 401;
+    QTest::newRow("right") << QByteArray("riot:<password>") << 200;
+    QTest::newRow("scheme in lower case") << QByteArray("basic riot:<password>") << 200;
+}
+
+void TestSimulatedClient::authenticationIsRequired()
+{
+    QFETCH(QByteArray, authorization);
+    QFETCH(int, status);
+    if (authorization.contains("<password>")) {
+        const QByteArray credentials = authorization.mid(authorization.indexOf(' ') + 1).replace("<password>", server->password().toLatin1());
+        const QByteArray scheme = authorization.contains(' ') ? authorization.left(authorization.indexOf(' ')) : QByteArray("Basic");
+        authorization = scheme + ' ' + credentials.toBase64();
+    }
+
+    const QList<RawResponse> responses = exchange(request("GET", SimulatedClient::summonerPath, authorization));
+    QCOMPARE(responses.size(), 1);
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(server->requests().first().authorised, status == 200);
+    QVERIFY(server->requests().first().request.header("Authorization").isNull());
+    if (status == 200) {
+        QCOMPARE(responses.first().status, 200);
+        return;
+    }
+    verifyErrorDocument(responses.first(), 401);
+    QCOMPARE(responses.first().header("WWW-Authenticate"), QByteArray("Basic realm=\"RiotRemoting\""));
+    QCOMPARE(responses.first().json().value(QStringLiteral("errorCode")).toString(), QStringLiteral("RPC_ERROR"));
+}
+
+void TestSimulatedClient::speaksOnlyTls12_data()
+{
+    QTest::addColumn<QSsl::SslProtocol>("offered");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("TLS 1.2") << QSsl::TlsV1_2 << true;
+    QTest::newRow("TLS 1.2 or later") << QSsl::TlsV1_2OrLater << true;
+    QTest::newRow("TLS 1.3 only") << QSsl::TlsV1_3OrLater << false;
+}
+
+void TestSimulatedClient::speaksOnlyTls12()
+{
+    QFETCH(QSsl::SslProtocol, offered);
+    QFETCH(bool, accepted);
+    RawClient client;
+    QCOMPARE(client.connectTo(server->port(), offered), accepted);
+    if (accepted) {
+        QCOMPARE(client.socket.sessionProtocol(), QSsl::TlsV1_2);
+        QCOMPARE(client.socket.peerCertificate(), server->certificate());
+    }
+}
+
+void TestSimulatedClient::everyStartMakesANewIdentity()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 freePort = probe.serverPort();
+    probe.close();
+    SimulatedClient second;
+    QVERIFY2(second.start(freePort), qPrintable(second.errorString()));
+    QCOMPARE(second.port(), freePort);
+
+    QVERIFY(second.certificate() != server->certificate());
+    QVERIFY(second.password() != server->password());
+    const QRegularExpression urlSafe(QStringLiteral("^[A-Za-z0-9_-]{22}$"));
+    for (const SimulatedClient *client : {server.data(), &second}) {
+        QVERIFY(urlSafe.match(client->password()).hasMatch());
+        const QSslCertificate certificate = client->certificate();
+        QVERIFY(certificate.isSelfSigned());
+        QCOMPARE(certificate.subjectInfo(QSslCertificate::CommonName), QStringList{"127.0.0.1"});
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QVERIFY(certificate.effectiveDate() <= now && now <= certificate.expiryDate());
+    }
+}
+
+void TestSimulatedClient::keepAliveAnswersInRequestOrder()
+{
+    // The first answer is held back; the ones behind it must wait for it.
+    server->setReplyDelay(SimulatedClient::summonerPath, 200);
+    RawClient client;
+    QVERIFY(client.connectTo(server->port()));
+    client.send(request("GET", SimulatedClient::summonerPath, auth())
+                + request("POST", SimulatedClient::lobbyPath, auth(), "{\"queueId\":420}")
+                + request("GET", "/lol-nothing/v1/here", auth()));
+    const QList<RawResponse> responses = client.read(3);
+
+    QCOMPARE(responses.size(), 3);
+    QCOMPARE(responses.at(0).body, server->summoner().body());
+    QCOMPARE(responses.at(1).json().value(QStringLiteral("gameConfig")).toObject().value(QStringLiteral("queueId")).toInt(), 420);
+    QCOMPARE(responses.at(2).status, 404);
+    QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+
+    client.send(request("GET", SimulatedClient::summonerPath, auth(), QByteArray(), "Connection: close\r\n"));
+    const QList<RawResponse> last = client.read(1);
+    QCOMPARE(last.size(), 1);
+    QCOMPARE(last.first().header("Connection"), QByteArray("close"));
+    QVERIFY(client.waitForClose());
+}
+
+void TestSimulatedClient::requestSplitAcrossReadsIsReassembled()
+{
+    RawClient client;
+    QVERIFY(client.connectTo(server->port()));
+    const QByteArray bytes = request("POST", SimulatedClient::lobbyPath, auth(), practiceToolBody);
+    for (int i = 0; i < bytes.size(); i += 7) {
+        client.send(bytes.mid(i, 7));
+        QTest::qWait(1);
+    }
+    const QList<RawResponse> responses = client.read(1);
+
+    QCOMPARE(responses.size(), 1);
+    QCOMPARE(responses.first().status, 200);
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(server->requests().first().request.body, practiceToolBody);
+}
+
+void TestSimulatedClient::unframableRequestIsRefusedAndClosed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no request line") << QByteArray("hello\r\n\r\n") << 400;
+    QTest::newRow("bad Content-Length") << QByteArray("POST /lol-lobby/v2/lobby HTTP/1.1\r\nContent-Length: 1x\r\n\r\n{}") << 400;
+    QTest::newRow("chunked body") << QByteArray("POST /lol-lobby/v2/lobby HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n") << 501;
+}
+
+void TestSimulatedClient::unframableRequestIsRefusedAndClosed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    RawClient client;
+    QVERIFY(client.connectTo(server->port()));
+    client.send(bytes);
+    const QList<RawResponse> responses = client.read(1);
+
+    QCOMPARE(responses.size(), 1);
+    verifyErrorDocument(responses.first(), status);
+    QVERIFY(client.waitForClose());
+}
+
+void TestSimulatedClient::cutReplyEndsMidBody()
+{
+    server->setCutReply(SimulatedClient::summonerPath, true);
+    RawClient client;
+    QVERIFY(client.connectTo(server->port()));
+    client.send(request("GET", SimulatedClient::summonerPath, auth()));
+
+    QVERIFY(client.waitForClose());
+    QVERIFY(client.read(1).isEmpty());
+    const QByteArray whole = server->summoner().body();
+    QVERIFY(client.buffer.contains("Content-Length: " + QByteArray::number(whole.size())));
+    QVERIFY(client.buffer.endsWith(whole.left(whole.size() / 2)));
+}
+
+void TestSimulatedClient::lobbyBodiesAreCheckedAgainstTheSchema_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason"); // part of the error message
+
+    QTest::newRow("queue") << QByteArray("{\"queueId\":420}") << 200 << QString();
+    QTest::newRow("practice tool") << practiceToolBody << 200 << QString();
+    QTest::newRow("custom lobby with a password and no legacy member")
+        << practiceToolWith("\"gameMutator\":\"\",", "").replace("null", "\"secret\"") << 200 << QString();
+    QTest::newRow("typed JSON with every top member")
+        << QByteArray("{\"queueId\":450,\"isCustom\":false,\"gameCustomization\":{\"note\":\"é\"}}") << 200 << QString();
+
+    QTest::newRow("not JSON") << QByteArray("queueId=420") << 400 << QStringLiteral("JSON");
+    QTest::newRow("array") << QByteArray("[{\"queueId\":420}]") << 400 << QStringLiteral("$: expected an object");
+    QTest::newRow("neither queue nor custom lobby") << QByteArray("{\"isCustom\":false}") << 400 << QStringLiteral("queueId");
+    QTest::newRow("unknown queue") << QByteArray("{\"queueId\":12345}") << 400 << QStringLiteral("Queue 12345");
+    QTest::newRow("queue as text") << QByteArray("{\"queueId\":\"420\"}") << 400 << QStringLiteral("$.queueId");
+    QTest::newRow("queue with a fraction") << QByteArray("{\"queueId\":420.5}") << 400 << QStringLiteral("$.queueId");
+    QTest::newRow("queue beyond int32") << QByteArray("{\"queueId\":4294967716}") << 400 << QStringLiteral("$.queueId: out of range");
+    QTest::newRow("unknown member") << QByteArray("{\"queueId\":420,\"lobbyType\":\"x\"}") << 400 << QStringLiteral("$.lobbyType: unknown member");
+    QTest::newRow("isCustom as text") << QByteArray("{\"queueId\":420,\"isCustom\":\"yes\"}") << 400 << QStringLiteral("$.isCustom");
+    QTest::newRow("customization value not text") << QByteArray("{\"queueId\":420,\"gameCustomization\":{\"k\":1}}") << 400 << QStringLiteral("$.gameCustomization.k");
+    QTest::newRow("no team size") << practiceToolWith(",\"teamSize\":5", "") << 400 << QStringLiteral("teamSize");
+    QTest::newRow("spectator policy out of enum") << practiceToolWith("AllAllowed", "Everyone") << 400 << QStringLiteral("spectatorPolicy");
+    QTest::newRow("legacy member not text") << practiceToolWith("\"gameMutator\":\"\"", "\"gameMutator\":0") << 400 << QStringLiteral("gameMutator");
+    QTest::newRow("password a number") << practiceToolWith("null", "0") << 400 << QStringLiteral("lobbyPassword");
+    QTest::newRow("mutators without id") << practiceToolWith("{\"id\":1}", "{}") << 400 << QStringLiteral("mutators: missing member id");
+    QTest::newRow("mutators with unknown member") << practiceToolWith("{\"id\":1}", "{\"id\":1,\"x\":1}") << 400 << QStringLiteral("mutators.x: unknown member");
+    QTest::newRow("no lobby name") << practiceToolWith("\"lobbyName\":\"测试房间\",", "") << 400 << QStringLiteral("lobbyName");
+}
+
+void TestSimulatedClient::lobbyBodiesAreCheckedAgainstTheSchema()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    const QList<RawResponse> responses = exchange(request("POST", SimulatedClient::lobbyPath, auth(), body));
+
+    QCOMPARE(responses.size(), 1);
+    if (status != 200) {
+        verifyErrorDocument(responses.first(), status);
+        const QString message = responses.first().json().value(QStringLiteral("message")).toString();
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        return;
+    }
+    QCOMPARE(responses.first().status, 200);
+    const QJsonObject gameConfig = responses.first().json().value(QStringLiteral("gameConfig")).toObject();
+    const QJsonObject sent = QJsonDocument::fromJson(body).object();
+    if (sent.contains(QStringLiteral("customGameLobby")))
+        QCOMPARE(gameConfig.value(QStringLiteral("customLobbyName")),
+                 sent.value(QStringLiteral("customGameLobby")).toObject().value(QStringLiteral("lobbyName")));
+    else
+        QCOMPARE(gameConfig.value(QStringLiteral("queueId")), sent.value(QStringLiteral("queueId")));
+}
+
+void TestSimulatedClient::everyKnownQueueIsAccepted()
+{
+    const QList<int> queues{400, 420, 430, 440, 450, 700, 830, 840, 850, 1090, 1100, 1110, 2000, 2010, 2020, 600,
+                            610, 860, 900, 910, 920, 930, 990, 1000, 1010, 1020, 1030, 1040, 1050, 1060, 1070, 1200};
+    RawClient client;
+    QVERIFY(client.connectTo(server->port()));
+    for (int queue : queues)
+        client.send(request("POST", SimulatedClient::lobbyPath, auth(), QStringLiteral("{\"queueId\":%1}").arg(queue).toUtf8()));
+    const QList<RawResponse> responses = client.read(queues.size());
+
+    QCOMPARE(responses.size(), queues.size());
+    for (int i = 0; i < queues.size(); ++i)
+        QCOMPARE(responses.at(i).json().value(QStringLiteral("gameConfig")).toObject().value(QStringLiteral("queueId")).toInt(),
+                 queues.at(i));
+}
+
+void TestSimulatedClient::otherRequestsGetErrorDocuments_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status");
+    QTest::newRow("unknown path") << QByteArray("GET") << QByteArray("/lol-nothing/v1/here") << 404;
+    QTest::newRow("no lobby yet") << QByteArray("GET") << SimulatedClient::lobbyPath << 404;
+    QTest::newRow("summoner by POST") << QByteArray("POST") << SimulatedClient::summonerPath << 405;
+    QTest::newRow("lobby by PUT") << QByteArray("PUT") << SimulatedClient::lobbyPath << 405;
+}
+
+void TestSimulatedClient::otherRequestsGetErrorDocuments()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+    const QList<RawResponse> responses = exchange(request(method, path, auth(), method == "GET" ? QByteArray() : "{}"));
+    QCOMPARE(responses.size(), 1);
+    verifyErrorDocument(responses.first(), status);
+}
+
+void TestSimulatedClient::summonerReplies_data()
+{
+    QTest::addColumn<SimulatedSummoner::Reply>("reply");
+    QTest::addColumn<bool>("chosen"); // with a chosen id and names
+    QTest::addColumn<QByteArray>("body"); // the expected body, unless a document
+
+    using Reply = SimulatedSummoner::Reply;
+    QTest::newRow("document") << Reply::Document << false << QByteArray();
+    QTest::newRow("chosen id and names") << Reply::Document << true << QByteArray();
+    QTest::newRow("no name") << Reply::NoName << false << QByteArray();
+    QTest::newRow("empty body") << Reply::EmptyBody << false << QByteArray("");
+    QTest::newRow("empty array") << Reply::EmptyArray << false << QByteArray("[]");
+    QTest::newRow("invalid JSON") << Reply::InvalidJson << false << QByteArray();
+}
+
+void TestSimulatedClient::summonerReplies()
+{
+    QFETCH(SimulatedSummoner::Reply, reply);
+    QFETCH(bool, chosen);
+    QFETCH(QByteArray, body);
+    server->summoner().setReply(reply);
+    if (chosen) {
+        server->summoner().setSummonerId(4015052131);
+        server->summoner().setDisplayName(QStringLiteral("显示名"));
+        server->summoner().setGameName(QStringLiteral("游戏名"));
+    }
+    const QList<RawResponse> responses = exchange(request("GET", SimulatedClient::summonerPath, auth()));
+    QCOMPARE(responses.size(), 1);
+    QCOMPARE(responses.first().status, 200);
+    if (!body.isNull()) {
+        QCOMPARE(responses.first().body, body);
+        return;
+    }
+
+    QJsonParseError error;
+    const QJsonObject document = QJsonDocument::fromJson(responses.first().body, &error).object();
+    if (reply == SimulatedSummoner::Reply::InvalidJson) {
+        QVERIFY(error.error != QJsonParseError::NoError);
+        return;
+    }
+    if (reply == SimulatedSummoner::Reply::NoName) {
+        QCOMPARE(document.value(QStringLiteral("displayName")).toString(), QString());
+        QVERIFY(!document.contains(QStringLiteral("gameName")));
+        return;
+    }
+    const QStringList fields{"accountId", "displayName", "gameName", "internalName", "nameChangeFlag",
+                             "percentCompleteForNextLevel", "privacy", "profileIconId", "puuid", "rerollPoints",
+                             "summonerId", "summonerLevel", "tagLine", "unnamed", "xpSinceLastLevel", "xpUntilNextLevel"};
+    QCOMPARE(document.keys(), fields);
+    const QString problem = JsonSchemaValidator::clientSchema().validate(document, QStringLiteral("LolSummonerSummoner"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    if (chosen) {
+        QCOMPARE(document.value(QStringLiteral("summonerId")).toDouble(), 4015052131.0);
+        QCOMPARE(document.value(QStringLiteral("displayName")).toString(), QStringLiteral("显示名"));
+        QCOMPARE(document.value(QStringLiteral("gameName")).toString(), QStringLiteral("游戏名"));
+    }
+}
+
+void TestSimulatedClient::lockFileIsWrittenAndRemoved()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("lockfile"));
+    {
+        ClientLockFile lockFile(dir.path());
+        QVERIFY(lockFile.write(4242, server->port(), server->password()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+                 QStringLiteral("LeagueClient:4242:%1:%2:https").arg(server->port()).arg(server->password()));
+    }
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestSimulatedClient)
+#include "tst_simulatedclient.moc"

@@ -1,0 +1,171 @@
+// The simulated game client as a program of its own: it runs as
+// <dir>/LeagueClient.exe, so that process discovery finds it, keeps its
+// lockfile in <dir> while it runs and removes it when it stops (also on
+// SIGINT and SIGTERM).
+
+#include "tools/clientlockfile.h"
+#include "tools/simulatedclient.h"
+#include "tools/unixsignalwatcher.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+
+const QString executableName = QStringLiteral("LeagueClient.exe");
+
+struct Options
+{
+    QCommandLineOption dir{QStringLiteral("dir"), QStringLiteral("Folder to run in (as LeagueClient.exe) and to keep the lockfile in."), QStringLiteral("folder")};
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Port to listen on; by default one the system picks."), QStringLiteral("port"), QStringLiteral("0")};
+    QCommandLineOption record{QStringLiteral("record"), QStringLiteral("Append every request received to this file, one JSON line each (body in base64)."), QStringLiteral("file")};
+    QCommandLineOption summoner{QStringLiteral("summoner"), QStringLiteral("Current-summoner reply: document, empty, array, invalid or noname."), QStringLiteral("reply"), QStringLiteral("document")};
+    QCommandLineOption summonerId{QStringLiteral("summoner-id"), QStringLiteral("summonerId of the summoner document."), QStringLiteral("id")};
+    QCommandLineOption displayName{QStringLiteral("display-name"), QStringLiteral("displayName of the summoner document (empty by default, as today's client sends it)."), QStringLiteral("name")};
+    QCommandLineOption gameName{QStringLiteral("game-name"), QStringLiteral("gameName of the summoner document."), QStringLiteral("name")};
+    QCommandLineOption delay{QStringLiteral("delay"), QStringLiteral("Hold every summoner and lobby answer back this long."), QStringLiteral("ms")};
+    QCommandLineOption cut{QStringLiteral("cut"), QStringLiteral("Close the connection halfway through every summoner and lobby answer.")};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut};
+    }
+};
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Process discovery looks for an executable file named LeagueClient.exe
+// (/proc/<pid>/exe resolves links, hence a copy).
+bool relaunchAs(const QString &target, char *argv[])
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    if (QFileInfo(target).canonicalFilePath() == QFileInfo(self).canonicalFilePath())
+        return true;
+    QFile::remove(target);
+    if (!QFile::copy(self, target)) {
+        err() << "cannot copy the program to " << target << Qt::endl;
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(target);
+    argv[0] = const_cast<char *>(path.constData());
+    out().flush();
+    ::execv(path.constData(), argv);
+    err() << "cannot start " << target << Qt::endl;
+    return false;
+}
+
+bool configure(SimulatedClient *client, const QCommandLineParser &parser, const Options &options)
+{
+    static const QHash<QString, SimulatedSummoner::Reply> replies{
+        {QStringLiteral("document"), SimulatedSummoner::Reply::Document},
+        {QStringLiteral("empty"), SimulatedSummoner::Reply::EmptyBody},
+        {QStringLiteral("array"), SimulatedSummoner::Reply::EmptyArray},
+        {QStringLiteral("invalid"), SimulatedSummoner::Reply::InvalidJson},
+        {QStringLiteral("noname"), SimulatedSummoner::Reply::NoName},
+    };
+    const QString reply = parser.value(options.summoner);
+    if (!replies.contains(reply)) {
+        err() << "unknown summoner reply: " << reply << Qt::endl;
+        return false;
+    }
+    SimulatedSummoner &summoner = client->summoner();
+    summoner.setReply(replies.value(reply));
+    if (parser.isSet(options.summonerId))
+        summoner.setSummonerId(parser.value(options.summonerId).toLongLong());
+    if (parser.isSet(options.displayName))
+        summoner.setDisplayName(parser.value(options.displayName));
+    if (parser.isSet(options.gameName))
+        summoner.setGameName(parser.value(options.gameName));
+    for (const QByteArray &path : {SimulatedClient::summonerPath, SimulatedClient::lobbyPath}) {
+        client->setReplyDelay(path, parser.value(options.delay).toInt());
+        client->setCutReply(path, parser.isSet(options.cut));
+    }
+    return true;
+}
+
+bool openRecord(QFile *file, SimulatedClient *client)
+{
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        err() << "cannot open " << file->fileName() << Qt::endl;
+        return false;
+    }
+    QObject::connect(client, &SimulatedClient::requestRecorded, file, [file](const RecordedRequest &entry) {
+        file->write(QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact) + '\n');
+        file->flush();
+    });
+    return true;
+}
+
+QString clientDir(const QCommandLineParser &parser, const Options &options)
+{
+    if (parser.isSet(options.dir))
+        return QDir(parser.value(options.dir)).absolutePath();
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    return self.fileName() == executableName ? self.absolutePath() : QString();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("simulated-client"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A stand-in for the game client's local HTTPS API."));
+    parser.addHelpOption();
+    const Options options;
+    parser.addOptions(options.all());
+    parser.process(app);
+
+    const QString dir = clientDir(parser, options);
+    if (dir.isEmpty()) {
+        err() << "give the client's folder with --dir" << Qt::endl;
+        return 2;
+    }
+    if (!QDir().mkpath(dir) || !relaunchAs(dir + QLatin1Char('/') + executableName, argv))
+        return 1;
+
+    // Installed before the lockfile exists, so that no stop leaves it behind.
+    UnixSignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::received, &app, &QCoreApplication::quit);
+
+    SimulatedClient client;
+    QFile record(parser.value(options.record));
+    if (!configure(&client, parser, options) || (parser.isSet(options.record) && !openRecord(&record, &client)))
+        return 2;
+    if (!client.start(quint16(parser.value(options.port).toUInt()))) {
+        err() << "cannot listen: " << client.errorString() << Qt::endl;
+        return 1;
+    }
+    ClientLockFile lockFile(dir);
+    if (!lockFile.write(QCoreApplication::applicationPid(), client.port(), client.password())) {
+        err() << "cannot write " << lockFile.path() << Qt::endl;
+        return 1;
+    }
+
+    const QString url = QStringLiteral("https://127.0.0.1:%1").arg(client.port());
+    out() << "simulated game client: " << url << " (user riot)\n"
+          << "lockfile: " << lockFile.path() << '\n'
+          << "try: curl -k -u \"riot:$(cut -d: -f4 '" << lockFile.path() << "')\" " << url
+          << QString::fromLatin1(SimulatedClient::summonerPath) << '\n'
+          << "ready" << Qt::endl;
+    return app.exec();
+}

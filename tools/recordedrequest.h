@@ -1,0 +1,22 @@
+#ifndef RECORDEDREQUEST_H
+#define RECORDEDREQUEST_H
+
+#include "tools/httpmessage.h"
+
+class QJsonObject;
+
+// One request the simulated client received, as tests look at it later.
+// The Authorization header is left out: whether it carried the right
+// credentials is all that is kept of it.
+struct RecordedRequest
+{
+    HttpRequest request;
+    bool authorised = false;
+    int status = 0; // of the answer
+
+    // One line of a record file: the body base64-encoded, so that it can be
+    // compared byte for byte.
+    QJsonObject toJson() const;
+};
+
+#endif

@@ -1,0 +1,68 @@
+#include "tools/simulatedsummoner.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+constexpr int xpSinceLastLevel = 1320;
+constexpr int xpUntilNextLevel = 2976;
+
+QJsonObject rerollPoints()
+{
+    return QJsonObject{
+        {QStringLiteral("currentPoints"), 250},
+        {QStringLiteral("maxRolls"), 2},
+        {QStringLiteral("numberOfRolls"), 0},
+        {QStringLiteral("pointsCostToRoll"), 250},
+        {QStringLiteral("pointsToReroll"), 0},
+    };
+}
+
+} // namespace
+
+QJsonObject SimulatedSummoner::document() const
+{
+    QJsonObject document{
+        {QStringLiteral("accountId"), qint64(2380482637917888)},
+        {QStringLiteral("displayName"), displayName},
+        {QStringLiteral("gameName"), gameName},
+        {QStringLiteral("internalName"), QString()},
+        {QStringLiteral("nameChangeFlag"), false},
+        {QStringLiteral("percentCompleteForNextLevel"), 100 * xpSinceLastLevel / xpUntilNextLevel},
+        {QStringLiteral("privacy"), QStringLiteral("PUBLIC")},
+        {QStringLiteral("profileIconId"), 4568},
+        {QStringLiteral("puuid"), QStringLiteral("6f1c2a8e-93b4-5d07-a2e1-4b8c0d9f7e35")},
+        {QStringLiteral("rerollPoints"), rerollPoints()},
+        {QStringLiteral("summonerId"), summonerId},
+        {QStringLiteral("summonerLevel"), 147},
+        {QStringLiteral("tagLine"), QStringLiteral("48213")},
+        {QStringLiteral("unnamed"), false},
+        {QStringLiteral("xpSinceLastLevel"), xpSinceLastLevel},
+        {QStringLiteral("xpUntilNextLevel"), xpUntilNextLevel},
+    };
+    if (reply == Reply::NoName) {
+        document.insert(QStringLiteral("displayName"), QString());
+        document.remove(QStringLiteral("gameName"));
+    }
+    return document;
+}
+
+QByteArray SimulatedSummoner::body() const
+{
+    if (!rawBody.isNull())
+        return rawBody;
+    switch (reply) {
+    case Reply::EmptyBody:
+        return QByteArray();
+    case Reply::EmptyArray:
+        return QByteArrayLiteral("[]");
+    case Reply::InvalidJson: {
+        const QByteArray whole = QJsonDocument(document()).toJson(QJsonDocument::Compact);
+        return whole.left(whole.size() / 2);
+    }
+    case Reply::Document:
+    case Reply::NoName:
+        break;
+    }
+    return QJsonDocument(document()).toJson(QJsonDocument::Compact);
+}

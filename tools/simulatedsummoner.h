@@ -1,0 +1,42 @@
+#ifndef SIMULATEDSUMMONER_H
+#define SIMULATEDSUMMONER_H
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// The signed-in summoner of the simulated game client, and what its
+// current-summoner endpoint answers. By default the answer is a complete,
+// schema-valid document in today's shape: an empty "displayName" and the
+// name in "gameName" and "tagLine". The other replies are fault modes.
+class SimulatedSummoner
+{
+public:
+    enum class Reply {
+        Document,    // the summoner document
+        EmptyBody,   // 200 with no body
+        EmptyArray,  // "[]"
+        InvalidJson, // a body cut short in the middle of the document
+        NoName,      // the document with an empty "displayName" and no "gameName"
+    };
+
+    void setReply(Reply reply) { this->reply = reply; }
+    void setSummonerId(qint64 id) { summonerId = id; }
+    void setDisplayName(const QString &name) { displayName = name; }
+    void setGameName(const QString &name) { gameName = name; }
+    // A body answered as it stands, whatever the reply mode; a null array
+    // goes back to the mode.
+    void setRawBody(const QByteArray &body) { rawBody = body; }
+
+    QJsonObject document() const;
+    QByteArray body() const;
+
+private:
+    Reply reply = Reply::Document;
+    qint64 summonerId = 1965283017;
+    QString displayName;
+    QString gameName = QStringLiteral("云顶小白");
+    QByteArray rawBody;
+};
+
+#endif

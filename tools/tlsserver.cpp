@@ -1,0 +1,30 @@
+#include "tools/tlsserver.h"
+
+#include <QSslSocket>
+
+TlsServer::TlsServer(QObject *parent)
+    : QTcpServer(parent)
+{
+}
+
+void TlsServer::setIdentity(const QSslCertificate &certificate, const QSslKey &key)
+{
+    this->certificate = certificate;
+    this->key = key;
+}
+
+void TlsServer::incomingConnection(qintptr socketDescriptor)
+{
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(socketDescriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(certificate);
+    socket->setPrivateKey(key);
+    // The game client speaks TLS 1.2 and nothing else.
+    socket->setProtocol(QSsl::TlsV1_2);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    addPendingConnection(socket);
+    socket->startServerEncryption();
+}
