@@ -5,6 +5,7 @@ VANTOREL_PACKAGES=(
     cmake make g++ pkg-config
     qtbase5-dev libqt5svg5-dev libssl-dev
     fonts-wqy-microhei
+    binutils-mingw-w64-x86-64
 )
 
 vantorel_install() {
