@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QSslSocket>
 
+#include "app/mainwindow.h"
 #include "app/version.h"
 
 int main(int argc, char *argv[])
@@ -27,8 +27,7 @@ int main(int argc, char *argv[])
         return -1;
     }
 
-    // Until the controller lands, the program shows an empty window.
-    QMainWindow window;
+    MainWindow window;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,180 @@
+#include "app/mainwindow.h"
+
+#include <QMessageBox>
+#include <ctime>
+
+#include "api/lobbymanager.h"
+#include "app/aboutdialog.h"
+#include "discovery/clientdiscovery.h"
+#include "discovery/lockfilereader.h"
+#include "ui/queuespanel.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+const QString clientExeName = QStringLiteral("LeagueClient.exe");
+// What is cut off a client's executable path to get its folder: the length
+// of "/LeagueClient.exe", whichever separator precedes the name.
+const int clientExeSuffixLength = 17;
+const QString unknownName = QStringLiteral("未知");
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui_MainWindow)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Vantorel"));
+    ui->statusbar->setVisible(false);
+    initQueuesPanel();
+
+    // Shown before the window, so the user reads it first at every start.
+    showAboutDialog();
+
+    connect(ui->action_about, &QAction::triggered, this, &MainWindow::showAboutDialog);
+    // Another client was chosen: the name shown no longer belongs to it.
+    // Level, experience and the summoner id stay, so creation stays allowed.
+    connect(ui->cbox_paths, &QComboBox::currentTextChanged, this, [this] {
+        currentSummoner.displayName = unknownName;
+        onSummonerInfo(currentSummoner);
+    });
+    connect(ui->btn_refresh, &QAbstractButton::clicked, this, &MainWindow::onRefresh);
+
+    onRefresh();
+    currentSummoner.displayName = unknownName;
+    onSummonerInfo(currentSummoner);
+
+    lockFileReader = new LockFileReader(nullptr);
+    lobbyManager = new LobbyManager();
+    connect(lobbyManager, &LobbyManager::result, this, &MainWindow::onResult);
+    connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::onSummonerInfo);
+}
+
+MainWindow::~MainWindow()
+{
+    delete lobbyManager;
+    delete lockFileReader;
+    delete ui;
+}
+
+void MainWindow::showAboutDialog()
+{
+    QMessageBox::about(nullptr, QStringLiteral("声明"), aboutText());
+}
+
+void MainWindow::onRefresh()
+{
+    ui->cbox_paths->clear();
+    ui->cbox_paths->addItems(findClientPaths(clientExeName));
+}
+
+void MainWindow::onResult(const QString &result)
+{
+    ui->textEdit_result->setPlainText(result);
+}
+
+void MainWindow::onSummonerInfo(const SummonerInfo &info)
+{
+    currentSummoner = info;
+    if (currentSummoner.displayName.isEmpty()) {
+        // The id is kept: a summoner whose name could not be read may still
+        // create lobbies.
+        currentSummoner.displayName = unknownName;
+        currentSummoner.summonerLevel = 0;
+        currentSummoner.xpSinceLastLevel = 0;
+        currentSummoner.xpUntilNextLevel = 0;
+        QMessageBox::critical(this, QStringLiteral("错误!"),
+                              QStringLiteral("未能获取到正确的召唤师信息，请联系作者！"),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+    }
+    ui->lbl_name->setText(currentSummoner.displayName);
+    ui->lbl_level->setText(QString::number(currentSummoner.summonerLevel));
+    ui->lbl_xp->setText(QStringLiteral("%1 / %2")
+                            .arg(currentSummoner.xpSinceLastLevel)
+                            .arg(currentSummoner.xpUntilNextLevel));
+}
+
+bool MainWindow::hasSummonerInfo()
+{
+    if (currentSummoner.summonerId != 0)
+        return true;
+    QMessageBox::warning(this, QStringLiteral("警告!"),
+                         QStringLiteral("请先获取召唤师信息在进行创建！"),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+    return false;
+}
+
+void MainWindow::initQueuesPanel()
+{
+    populateQueuesPanel(ui->widget_queues);
+}
+
+void MainWindow::on_btn_getSummonerInfo_clicked()
+{
+    QString path;
+    if (ui->rbtn_getPath_manual->isChecked())
+        path = ui->lineEdit_path->text();
+    if (ui->rbtn_getPath_auto->isChecked())
+        path = ui->cbox_paths->currentText();
+    if (path.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("警告!"),
+                             QStringLiteral("请先开启游戏再获取召唤师信息！"),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+
+    // The name is not compared: either separator works, and a path too
+    // short to hold the name is tried whole (the reader then reports it).
+    const QString clientDir = path.size() < clientExeSuffixLength
+        ? path
+        : path.left(path.size() - clientExeSuffixLength);
+    if (lockFileReader->readLockFile(clientDir))
+        lobbyManager->setCredentials(lockFileReader->port(), lockFileReader->password());
+    // Sent even after a failed read, with the credentials of the last good
+    // one: the answer then shows in the result pane.
+    lobbyManager->requestSummonerInfo();
+}
+
+void MainWindow::on_btn_createFromJson_clicked()
+{
+    if (!hasSummonerInfo())
+        return;
+    lobbyManager->createLobbyFromJson(ui->textEdit_json->toPlainText());
+}
+
+void MainWindow::on_btn_createFromQueueId_clicked()
+{
+    if (!hasSummonerInfo())
+        return;
+    const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
+    lobbyManager->createLobbyFromQueueId(queueId);
+
+    // The spin box clamps a step past its maximum.
+    switch (ui->cbox_increment->currentIndex()) {
+    case 1:
+        ui->sbox_queueId->setValue(queueId + 1);
+        break;
+    case 2:
+        ui->sbox_queueId->setValue(queueId + 10);
+        break;
+    default:
+        break;
+    }
+    ui->lbl_currentId->setText(QString::number(queueId));
+}
+
+void MainWindow::on_btn_create5V5Tutorial_clicked()
+{
+    if (!hasSummonerInfo())
+        return;
+    // Seeded from the current second at every press: two presses within one
+    // second name their lobbies alike.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+    qsrand(static_cast<uint>(std::time(nullptr)));
+    const int number = qrand() % 65535;
+QT_WARNING_POP
+    lobbyManager->createPracticeToolLobby(
+        QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5);
+}

@@ -1,0 +1,163 @@
+#include "programdriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "modalanswerer.h"
+
+namespace {
+
+const int waitMs = 10000;
+
+QString kindOf(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Warning: return QStringLiteral("warning");
+    case QMessageBox::Critical: return QStringLiteral("critical");
+    case QMessageBox::Information: return QStringLiteral("information");
+    case QMessageBox::Question: return QStringLiteral("question");
+    default: return QStringLiteral("none");
+    }
+}
+
+template<typename T>
+T *child(QWidget *window, const char *name)
+{
+    return window->findChild<T *>(QLatin1String(name));
+}
+
+} // namespace
+
+ProgramDriver::ProgramDriver(const QString &scenario, QObject *parent)
+    : QObject(parent)
+    , scenario(scenario)
+    , answerer(new ModalAnswerer(this))
+{
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &ProgramDriver::poll);
+    timer->start(5);
+}
+
+QMainWindow *ProgramDriver::mainWindow() const
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *w : widgets) {
+        if (auto *window = qobject_cast<QMainWindow *>(w); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+void ProgramDriver::report(const QJsonObject &line)
+{
+    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void ProgramDriver::reportNewBoxes()
+{
+    const auto &boxes = answerer->boxes();
+    for (; boxesReported < boxes.size(); ++boxesReported) {
+        const SeenBox &box = boxes.at(boxesReported);
+        report({{QStringLiteral("box"), kindOf(box.icon)},
+                {QStringLiteral("title"), box.title},
+                {QStringLiteral("text"), box.text},
+                {QStringLiteral("parented"), box.hadParent},
+                {QStringLiteral("windowShown"), mainWindow() != nullptr}});
+    }
+}
+
+void ProgramDriver::poll()
+{
+    reportNewBoxes();
+    if (started || !mainWindow())
+        return;
+    // The window is up: run the scenario once, outside this timer's slot.
+    started = true;
+    QTimer::singleShot(0, this, &ProgramDriver::run);
+}
+
+void ProgramDriver::reportWindowState(const QString &step)
+{
+    QMainWindow *window = mainWindow();
+    auto *paths = child<QComboBox>(window, "cbox_paths");
+    QJsonArray items;
+    for (int i = 0; i < paths->count(); ++i)
+        items.append(paths->itemText(i));
+    report({{QStringLiteral("step"), step},
+            {QStringLiteral("title"), window->windowTitle()},
+            {QStringLiteral("statusBarVisible"), window->statusBar()->isVisible()},
+            {QStringLiteral("paths"), items},
+            {QStringLiteral("name"), child<QLabel>(window, "lbl_name")->text()},
+            {QStringLiteral("level"), child<QLabel>(window, "lbl_level")->text()},
+            {QStringLiteral("xp"), child<QLabel>(window, "lbl_xp")->text()},
+            {QStringLiteral("queueId"), child<QSpinBox>(window, "sbox_queueId")->value()},
+            {QStringLiteral("currentId"), child<QLabel>(window, "lbl_currentId")->text()},
+            {QStringLiteral("result"),
+             child<QPlainTextEdit>(window, "textEdit_result")->toPlainText()}});
+}
+
+void ProgramDriver::pressAndWaitForResult(const char *button)
+{
+    QMainWindow *window = mainWindow();
+    QSignalSpy replaced(child<QPlainTextEdit>(window, "textEdit_result"),
+                        &QPlainTextEdit::textChanged);
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+    replaced.wait(waitMs);
+    reportNewBoxes();
+    reportWindowState(QLatin1String(button));
+}
+
+void ProgramDriver::readSummoner()
+{
+    pressAndWaitForResult("btn_getSummonerInfo");
+}
+
+void ProgramDriver::createLobbies()
+{
+    QMainWindow *window = mainWindow();
+    child<QPlainTextEdit>(window, "textEdit_json")
+        ->setPlainText(qEnvironmentVariable("VANTOREL_DRIVER_JSON"));
+    pressAndWaitForResult("btn_createFromJson");
+
+    child<QSpinBox>(window, "sbox_queueId")->setValue(420);
+    child<QComboBox>(window, "cbox_increment")->setCurrentIndex(1);
+    pressAndWaitForResult("btn_createFromQueueId");
+
+    pressAndWaitForResult("btn_create5V5Tutorial");
+}
+
+void ProgramDriver::run()
+{
+    reportWindowState(QStringLiteral("start"));
+    if (scenario == QLatin1String("session")) {
+        readSummoner();
+        createLobbies();
+    } else if (scenario.startsWith(QLatin1String("screenshot:"))) {
+        readSummoner();
+        const QString file = scenario.mid(int(qstrlen("screenshot:")));
+        report({{QStringLiteral("screenshot"), file},
+                {QStringLiteral("saved"), mainWindow()->grab().save(file)}});
+    }
+    mainWindow()->close();
+}
+
+static void startProgramDriver()
+{
+    const QString scenario = qEnvironmentVariable("VANTOREL_DRIVER", QStringLiteral("observe"));
+    new ProgramDriver(scenario, QCoreApplication::instance());
+}
+Q_COREAPP_STARTUP_FUNCTION(startProgramDriver)

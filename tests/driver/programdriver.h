@@ -1,0 +1,43 @@
+#ifndef PROGRAMDRIVER_H
+#define PROGRAMDRIVER_H
+
+#include <QObject>
+#include <QJsonObject>
+
+class ModalAnswerer;
+class QMainWindow;
+
+// Drives the real program from inside its own process, the way a user
+// would: it answers every message box, waits for the main window, presses
+// its buttons and reports what it saw on standard output, one JSON object
+// per line. It is linked only into a test copy of the program and starts
+// when the application object is built; the scenario comes from the
+// environment variable VANTOREL_DRIVER:
+//   observe            report boxes and the window's start-up state, close it
+//   session            also read the summoner and create the three lobbies
+//   screenshot:<file>  read the summoner and save a picture of the window
+class ProgramDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ProgramDriver(const QString &scenario, QObject *parent = nullptr);
+
+private:
+    void poll();
+    void run();
+    QMainWindow *mainWindow() const;
+    void report(const QJsonObject &line);
+    void reportWindowState(const QString &step);
+    void reportNewBoxes();
+    void pressAndWaitForResult(const char *button);
+    void readSummoner();
+    void createLobbies();
+
+    QString scenario;
+    ModalAnswerer *answerer;
+    int boxesReported = 0;
+    bool started = false;
+};
+
+#endif
