@@ -98,6 +98,10 @@ void ProgramDriver::reportWindowState(const QString &step)
     for (int i = 0; i < paths->count(); ++i)
         items.append(paths->itemText(i));
     report({{QStringLiteral("step"), step},
+            {QStringLiteral("applicationName"), QCoreApplication::applicationName()},
+            {QStringLiteral("displayName"), QGuiApplication::applicationDisplayName()},
+            {QStringLiteral("desktopFileName"), QGuiApplication::desktopFileName()},
+            {QStringLiteral("version"), QCoreApplication::applicationVersion()},
             {QStringLiteral("title"), window->windowTitle()},
             {QStringLiteral("statusBarVisible"), window->statusBar()->isVisible()},
             {QStringLiteral("paths"), items},

@@ -1,0 +1,507 @@
+#include "app/mainwindow.h"
+#include "discovery/clientdiscovery.h"
+#include "modalanswerer.h"
+#include "tools/clientlockfile.h"
+#include "tools/simulatedclient.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString summonerShown = QStringLiteral("云顶小白#48213");
+const QString summonerWarning = QStringLiteral("请先开启游戏再获取召唤师信息！");
+const QString guardWarning = QStringLiteral("请先获取召唤师信息在进行创建！");
+const QString nameCritical = QStringLiteral("未能获取到正确的召唤师信息，请联系作者！");
+const QString noLockfile = QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
+
+// A simulated client with its lockfile in a folder of its own: the folder a
+// user's client would be installed in.
+struct Client
+{
+    QTemporaryDir dir;
+    SimulatedClient server;
+    std::unique_ptr<ClientLockFile> lockFile;
+
+    Client()
+    {
+        if (server.start()) {
+            lockFile = std::make_unique<ClientLockFile>(dir.path());
+            lockFile->write(QCoreApplication::applicationPid(), server.port(), server.password());
+        }
+    }
+    bool ready() const { return dir.isValid() && lockFile && QFile::exists(lockFile->path()); }
+    QString exePath(QChar separator = QLatin1Char('/')) const
+    {
+        return dir.path() + separator + QStringLiteral("LeagueClient.exe");
+    }
+    QList<QByteArray> lobbyBodies() const
+    {
+        QList<QByteArray> bodies;
+        for (const RecordedRequest &entry : server.authorisedRequests()) {
+            if (entry.request.method == "POST")
+                bodies.append(entry.request.body);
+        }
+        return bodies;
+    }
+};
+
+template<typename T>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUp();
+    void aboutActionShowsTheBoxAgain();
+    void runningClientIsListed();
+    void emptyPathWarns_data();
+    void emptyPathWarns();
+    void pathGivesTheClientFolder_data();
+    void pathGivesTheClientFolder();
+    void failedLockfileReadStillRequests();
+    void createIsGuarded_data();
+    void createIsGuarded();
+    void summonerWithoutName_data();
+    void summonerWithoutName();
+    void pathChangeResetsOnlyTheName();
+    void queueIdSteps_data();
+    void queueIdSteps();
+    void jsonIsSentAsTyped();
+    void practiceToolNameRepeatsWithinASecond();
+    void resultPaneHoldsTheLastReplyAlone();
+
+private:
+    void openWindow();
+    void selectPath(const QString &path, bool manual);
+    bool press(const char *button);
+    bool readSummoner(const QString &exePath);
+
+    std::unique_ptr<ModalAnswerer> answerer;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Client> client;
+};
+
+void TestMainWindow::init()
+{
+    client = std::make_unique<Client>();
+    QVERIFY(client->ready());
+    openWindow();
+}
+
+void TestMainWindow::cleanup()
+{
+    window.reset();
+    answerer.reset();
+    client.reset();
+}
+
+// Builds and shows the window; its constructor shows the about box, which
+// the answerer closes.
+void TestMainWindow::openWindow()
+{
+    answerer = std::make_unique<ModalAnswerer>();
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(answerer->count(), 1);
+    answerer->clear();
+}
+
+void TestMainWindow::selectPath(const QString &path, bool manual)
+{
+    if (manual) {
+        child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
+        child<QLineEdit>(window.get(), "lineEdit_path")->setText(path);
+    } else {
+        // As process discovery would have listed it.
+        auto *paths = child<QComboBox>(window.get(), "cbox_paths");
+        paths->clear();
+        paths->addItem(path);
+        child<QRadioButton>(window.get(), "rbtn_getPath_auto")->click();
+    }
+}
+
+// Clicks a button and waits until an answer of the client has replaced the
+// result pane; false when none came.
+bool TestMainWindow::press(const char *button)
+{
+    QSignalSpy replaced(child<QPlainTextEdit>(window.get(), "textEdit_result"),
+                        &QPlainTextEdit::textChanged);
+    QTest::mouseClick(child<QPushButton>(window.get(), button), Qt::LeftButton);
+    return !replaced.isEmpty() || replaced.wait(10000);
+}
+
+bool TestMainWindow::readSummoner(const QString &exePath)
+{
+    selectPath(exePath, true);
+    return press("btn_getSummonerInfo");
+}
+
+void TestMainWindow::startUp()
+{
+    // A window of its own: the about box has come and gone before the
+    // constructor returns, so before the window can be shown.
+    window.reset();
+    answerer = std::make_unique<ModalAnswerer>();
+    window = std::make_unique<MainWindow>();
+    QCOMPARE(answerer->count(), 1);
+    QVERIFY(!window->isVisible());
+    window->show();
+
+    const SeenBox about = answerer->boxes().first();
+    QCOMPARE(about.icon, QMessageBox::NoIcon);
+    QCOMPARE(about.title, QStringLiteral("声明"));
+    QVERIFY(!about.hadParent);
+    QVERIFY(about.text.contains(QStringLiteral(" 1.3.0.0")));
+
+    QCOMPARE(window->windowTitle(), QStringLiteral("Vantorel"));
+    QVERIFY(!window->statusBar()->isVisible());
+    QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), QStringLiteral("未知"));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_level")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_xp")->text(), QStringLiteral("0 / 0"));
+    QVERIFY(child<QRadioButton>(window.get(), "rbtn_getPath_auto")->isChecked());
+
+    // Only the running clients are listed: the form's hint item is gone.
+    auto *paths = child<QComboBox>(window.get(), "cbox_paths");
+    QStringList listed;
+    for (int i = 0; i < paths->count(); ++i)
+        listed.append(paths->itemText(i));
+    QCOMPARE(listed, findClientPaths(QStringLiteral("LeagueClient.exe")));
+    QCOMPARE(answerer->count(), 1);
+}
+
+void TestMainWindow::aboutActionShowsTheBoxAgain()
+{
+    auto *about = window->findChild<QAction *>(QStringLiteral("action_about"));
+    QVERIFY(about);
+    about->trigger();
+    about->trigger();
+    QCOMPARE(answerer->count(), 2);
+    for (const SeenBox &box : answerer->boxes()) {
+        QCOMPARE(box.title, QStringLiteral("声明"));
+        QVERIFY(!box.hadParent);
+        QVERIFY(box.text.contains(QStringLiteral("点击加入")));
+    }
+    QCOMPARE(answerer->boxes().at(0).text, answerer->boxes().at(1).text);
+}
+
+void TestMainWindow::runningClientIsListed()
+{
+    // A client program of its own, running as LeagueClient.exe.
+    QTemporaryDir dir;
+    QProcess program;
+    program.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), {QStringLiteral("--dir"), dir.path()});
+    QVERIFY(program.waitForReadyRead(10000));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("lockfile"))); }, 10000));
+    const QString exePath = dir.filePath(QStringLiteral("LeagueClient.exe"));
+
+    QTest::mouseClick(child<QPushButton>(window.get(), "btn_refresh"), Qt::LeftButton);
+    auto *paths = child<QComboBox>(window.get(), "cbox_paths");
+    int found = 0;
+    for (int i = 0; i < paths->count(); ++i)
+        found += paths->itemText(i) == exePath;
+    QCOMPARE(found, 1);
+
+    // Automatic mode reads that client's summoner.
+    paths->setCurrentIndex(paths->findText(exePath));
+    QVERIFY(press("btn_getSummonerInfo"));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), summonerShown);
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+}
+
+void TestMainWindow::emptyPathWarns_data()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::newRow("automatic, an entry that could not be read") << false;
+    QTest::newRow("manual, nothing typed") << true;
+}
+
+void TestMainWindow::emptyPathWarns()
+{
+    QFETCH(bool, manual);
+    selectPath(QString(), manual);
+    child<QPushButton>(window.get(), "btn_getSummonerInfo")->click();
+
+    QCOMPARE(answerer->count(), 1);
+    const SeenBox box = answerer->boxes().first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("警告!"));
+    QCOMPARE(box.text, summonerWarning);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.parent.data(), static_cast<QWidget *>(window.get()));
+    QTest::qWait(100);
+    QVERIFY(client->server.requests().isEmpty());
+}
+
+void TestMainWindow::pathGivesTheClientFolder_data()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("typed, slash") << true << QChar(QLatin1Char('/'));
+    QTest::newRow("typed, backslash") << true << QChar(QLatin1Char('\\'));
+    QTest::newRow("listed") << false << QChar(QLatin1Char('/'));
+}
+
+void TestMainWindow::pathGivesTheClientFolder()
+{
+    QFETCH(bool, manual);
+    QFETCH(QChar, separator);
+    selectPath(client->exePath(separator), manual);
+    QVERIFY(press("btn_getSummonerInfo"));
+
+    QCOMPARE(answerer->count(), 0);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), summonerShown);
+    const QJsonObject document = client->server.summoner().document();
+    QCOMPARE(child<QLabel>(window.get(), "lbl_level")->text(),
+             QString::number(document.value(QStringLiteral("summonerLevel")).toInt()));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_xp")->text(),
+             QStringLiteral("%1 / %2")
+                 .arg(document.value(QStringLiteral("xpSinceLastLevel")).toInt())
+                 .arg(document.value(QStringLiteral("xpUntilNextLevel")).toInt()));
+    QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(),
+             QString::fromUtf8(client->server.summoner().body()));
+}
+
+void TestMainWindow::failedLockfileReadStillRequests()
+{
+    // Before any good read there are no credentials: the request cannot
+    // reach the client, and its empty answer reads as a summoner without
+    // a name.
+    QTemporaryDir empty;
+    QVERIFY(readSummoner(empty.path() + QStringLiteral("/LeagueClient.exe")));
+    QVERIFY(answerer->waitForBoxes(2));
+    QCOMPARE(answerer->boxes().at(0).title, QStringLiteral("错误!"));
+    QCOMPARE(answerer->boxes().at(0).text, noLockfile);
+    QCOMPARE(answerer->boxes().at(1).icon, QMessageBox::Critical);
+    QCOMPARE(answerer->boxes().at(1).text, nameCritical);
+    QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(), QString());
+    QVERIFY(client->server.authorisedRequests().isEmpty());
+
+    // After a good read, a failed one still asks, with the credentials held.
+    QVERIFY(readSummoner(client->exePath()));
+    answerer->clear();
+    QVERIFY(readSummoner(empty.path() + QStringLiteral("/LeagueClient.exe")));
+    QCOMPARE(answerer->count(), 1);
+    QCOMPARE(answerer->boxes().first().text, noLockfile);
+    QCOMPARE(client->server.authorisedRequests().size(), 2);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), summonerShown);
+}
+
+void TestMainWindow::createIsGuarded_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("from JSON") << QByteArray("btn_createFromJson");
+    QTest::newRow("by queue id") << QByteArray("btn_createFromQueueId");
+    QTest::newRow("practice tool") << QByteArray("btn_create5V5Tutorial");
+}
+
+void TestMainWindow::createIsGuarded()
+{
+    QFETCH(QByteArray, button);
+    child<QPlainTextEdit>(window.get(), "textEdit_json")->setPlainText(QStringLiteral("{\"queueId\":420}"));
+    child<QPushButton>(window.get(), button.constData())->click();
+
+    QCOMPARE(answerer->count(), 1);
+    const SeenBox box = answerer->boxes().first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("警告!"));
+    QCOMPARE(box.text, guardWarning);
+    QCOMPARE(box.parent.data(), static_cast<QWidget *>(window.get()));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QStringLiteral("0"));
+    QTest::qWait(100);
+    QVERIFY(client->server.requests().isEmpty());
+}
+
+void TestMainWindow::summonerWithoutName_data()
+{
+    QTest::addColumn<qint64>("summonerId");
+    QTest::addColumn<bool>("mayCreate");
+    QTest::newRow("with an id") << qint64(42) << true;
+    QTest::newRow("without an id") << qint64(0) << false;
+}
+
+void TestMainWindow::summonerWithoutName()
+{
+    QFETCH(qint64, summonerId);
+    QFETCH(bool, mayCreate);
+    client->server.summoner().setReply(SimulatedSummoner::Reply::NoName);
+    client->server.summoner().setSummonerId(summonerId);
+
+    // The labels change only once the box is closed.
+    QString nameWhileBoxOpen;
+    QTimer peek;
+    connect(&peek, &QTimer::timeout, this, [&] {
+        if (QApplication::activeModalWidget() && nameWhileBoxOpen.isNull())
+            nameWhileBoxOpen = child<QLabel>(window.get(), "lbl_name")->text();
+    });
+    peek.start(1);
+    QVERIFY(readSummoner(client->exePath()));
+    peek.stop();
+
+    QCOMPARE(answerer->count(), 1);
+    const SeenBox box = answerer->boxes().first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("错误!"));
+    QCOMPARE(box.text, nameCritical);
+    QCOMPARE(box.parent.data(), static_cast<QWidget *>(window.get()));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), QStringLiteral("未知"));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_level")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_xp")->text(), QStringLiteral("0 / 0"));
+
+    answerer->clear();
+    child<QSpinBox>(window.get(), "sbox_queueId")->setValue(450);
+    child<QPushButton>(window.get(), "btn_createFromQueueId")->click();
+    if (mayCreate) {
+        QVERIFY(QTest::qWaitFor([&] { return client->lobbyBodies().size() == 1; }, 10000));
+        QCOMPARE(answerer->count(), 0);
+    } else {
+        QCOMPARE(answerer->count(), 1);
+        QCOMPARE(answerer->boxes().first().text, guardWarning);
+        QTest::qWait(100);
+        QVERIFY(client->lobbyBodies().isEmpty());
+    }
+}
+
+void TestMainWindow::pathChangeResetsOnlyTheName()
+{
+    QVERIFY(readSummoner(client->exePath()));
+    const QString level = child<QLabel>(window.get(), "lbl_level")->text();
+    const QString xp = child<QLabel>(window.get(), "lbl_xp")->text();
+    QVERIFY(level != QLatin1String("0"));
+
+    auto *paths = child<QComboBox>(window.get(), "cbox_paths");
+    paths->addItems({QStringLiteral("/a/LeagueClient.exe"), QStringLiteral("/b/LeagueClient.exe")});
+    paths->setCurrentIndex(paths->count() - 1);
+
+    QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), QStringLiteral("未知"));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_level")->text(), level);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_xp")->text(), xp);
+    QCOMPARE(answerer->count(), 0);
+
+    // The summoner is still known: creation needs no new read.
+    QVERIFY(press("btn_createFromQueueId"));
+    QCOMPARE(answerer->count(), 0);
+    QCOMPARE(client->lobbyBodies().size(), 1);
+}
+
+void TestMainWindow::queueIdSteps_data()
+{
+    QTest::addColumn<int>("queueId");
+    QTest::addColumn<int>("increment");
+    QTest::addColumn<int>("next");
+    QTest::newRow("no step") << 450 << 0 << 450;
+    QTest::newRow("+1") << 420 << 1 << 421;
+    QTest::newRow("+10") << 430 << 2 << 440;
+    QTest::newRow("+10 at the maximum") << 10000 << 2 << 10000;
+    QTest::newRow("+1 from zero") << 0 << 1 << 1;
+}
+
+void TestMainWindow::queueIdSteps()
+{
+    QFETCH(int, queueId);
+    QFETCH(int, increment);
+    QFETCH(int, next);
+    QVERIFY(readSummoner(client->exePath()));
+    child<QSpinBox>(window.get(), "sbox_queueId")->setValue(queueId);
+    child<QComboBox>(window.get(), "cbox_increment")->setCurrentIndex(increment);
+
+    QVERIFY(press("btn_createFromQueueId"));
+    QCOMPARE(client->lobbyBodies(), {QStringLiteral("{\"queueId\":%1}").arg(queueId).toUtf8()});
+    QCOMPARE(child<QSpinBox>(window.get(), "sbox_queueId")->value(), next);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QString::number(queueId));
+}
+
+void TestMainWindow::jsonIsSentAsTyped()
+{
+    QVERIFY(readSummoner(client->exePath()));
+    // Not looked into by the program: spaces, a line break and a Chinese
+    // lobby name go out as typed.
+    const QString typed = QStringLiteral(
+        "{ \"customGameLobby\": {\"configuration\": {\"gameMode\": \"CLASSIC\", \"mapId\": 11,"
+        " \"mutators\": {\"id\": 1}, \"spectatorPolicy\": \"AllAllowed\", \"teamSize\": 5},\n"
+        " \"lobbyName\": \"测试房间\", \"lobbyPassword\": null}, \"isCustom\": true }");
+    child<QPlainTextEdit>(window.get(), "textEdit_json")->setPlainText(typed);
+    QVERIFY(press("btn_createFromJson"));
+
+    QCOMPARE(client->lobbyBodies(), {typed.toUtf8()});
+    QCOMPARE(client->server.authorisedRequests().last().status, 200);
+}
+
+void TestMainWindow::practiceToolNameRepeatsWithinASecond()
+{
+    QVERIFY(readSummoner(client->exePath()));
+    // Both presses early in one second, so that they share it; not at its
+    // very start, where the coarse clock behind time() may still show the
+    // second before.
+    QVERIFY(QTest::qWaitFor([] {
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch() % 1000;
+        return ms >= 50 && ms < 150;
+    }, 2000));
+    QVERIFY(press("btn_create5V5Tutorial"));
+    QVERIFY(press("btn_create5V5Tutorial"));
+
+    const QList<QByteArray> bodies = client->lobbyBodies();
+    QCOMPARE(bodies.size(), 2);
+    QCOMPARE(bodies.at(0), bodies.at(1));
+    const QJsonObject lobby = QJsonDocument::fromJson(bodies.first()).object()
+                                  .value(QStringLiteral("customGameLobby")).toObject();
+    const QString name = lobby.value(QStringLiteral("lobbyName")).toString();
+    const QRegularExpression form(QStringLiteral("^Brenth Vantorel 5V5 PRACTICETOOL-(\\d+)$"));
+    const QRegularExpressionMatch match = form.match(name);
+    QVERIFY2(match.hasMatch(), qPrintable(name));
+    QVERIFY(match.captured(1).toInt() < 65535);
+    QCOMPARE(lobby.value(QStringLiteral("configuration")).toObject().value(QStringLiteral("teamSize")).toInt(), 5);
+}
+
+void TestMainWindow::resultPaneHoldsTheLastReplyAlone()
+{
+    auto *pane = child<QPlainTextEdit>(window.get(), "textEdit_result");
+    QVERIFY(readSummoner(client->exePath()));
+    child<QSpinBox>(window.get(), "sbox_queueId")->setValue(9999);
+    QVERIFY(press("btn_createFromQueueId"));
+    const QString rejected = pane->toPlainText();
+    QVERIFY(rejected.contains(QStringLiteral("INVALID_QUEUE")));
+    QVERIFY(!rejected.contains(summonerShown));
+
+    // An empty answer empties the pane.
+    client->server.summoner().setReply(SimulatedSummoner::Reply::EmptyBody);
+    QVERIFY(press("btn_getSummonerInfo"));
+    QCOMPARE(pane->toPlainText(), QString());
+    QCOMPARE(answerer->count(), 1);
+    QCOMPARE(answerer->boxes().first().text, nameCritical);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
