@@ -1,6 +1,7 @@
 #include "discovery/clientdiscovery.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -185,6 +186,8 @@ void TestProgram::wholeSession()
         "\"isCustom\":true}");
     QProcessEnvironment env;
     env.insert(QStringLiteral("VANTOREL_DRIVER_JSON"), QString::fromUtf8(json));
+    const QString screenshot = client.dir.filePath(QStringLiteral("window.png"));
+    env.insert(QStringLiteral("VANTOREL_DRIVER_SCREENSHOT"), screenshot);
     const Run run = runProgram(QStringLiteral("session"), env);
     QCOMPARE(run.exitCode, 0);
 
@@ -197,6 +200,10 @@ void TestProgram::wholeSession()
     QCOMPARE(text(summoner, "name"), QStringLiteral("云顶小白#48213"));
     QVERIFY(text(summoner, "level") != QLatin1String("0"));
     QVERIFY(text(summoner, "result").contains(QStringLiteral("\"gameName\"")));
+
+    // The picture the README shows is taken here.
+    QVERIFY(run.with(QStringLiteral("screenshot")).first().value(QStringLiteral("saved")).toBool());
+    QVERIFY(QImage(screenshot).width() >= 850);
 
     const QJsonObject byId = run.step(QStringLiteral("btn_createFromQueueId"));
     QCOMPARE(byId.value(QStringLiteral("queueId")).toInt(), 421);

@@ -130,6 +130,17 @@ void ProgramDriver::readSummoner()
     pressAndWaitForResult("btn_getSummonerInfo");
 }
 
+void ProgramDriver::saveScreenshot(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    // Let the layout catch up with the new label texts, as a screen would
+    // before anyone looks.
+    QTest::qWait(100);
+    report({{QStringLiteral("screenshot"), file},
+            {QStringLiteral("saved"), mainWindow()->grab().save(file)}});
+}
+
 void ProgramDriver::createLobbies()
 {
     QMainWindow *window = mainWindow();
@@ -149,12 +160,8 @@ void ProgramDriver::run()
     reportWindowState(QStringLiteral("start"));
     if (scenario == QLatin1String("session")) {
         readSummoner();
+        saveScreenshot(qEnvironmentVariable("VANTOREL_DRIVER_SCREENSHOT"));
         createLobbies();
-    } else if (scenario.startsWith(QLatin1String("screenshot:"))) {
-        readSummoner();
-        const QString file = scenario.mid(int(qstrlen("screenshot:")));
-        report({{QStringLiteral("screenshot"), file},
-                {QStringLiteral("saved"), mainWindow()->grab().save(file)}});
     }
     mainWindow()->close();
 }

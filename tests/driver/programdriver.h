@@ -13,9 +13,10 @@ class QMainWindow;
 // per line. It is linked only into a test copy of the program and starts
 // when the application object is built; the scenario comes from the
 // environment variable VANTOREL_DRIVER:
-//   observe            report boxes and the window's start-up state, close it
-//   session            also read the summoner and create the three lobbies
-//   screenshot:<file>  read the summoner and save a picture of the window
+//   observe   report boxes and the window's start-up state, close the window
+//   session   also read the summoner and create the three lobbies, the JSON
+//             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
+//             set to a file, save a picture of the window after the read
 class ProgramDriver : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
     void reportNewBoxes();
     void pressAndWaitForResult(const char *button);
     void readSummoner();
+    void saveScreenshot(const QString &file);
     void createLobbies();
 
     QString scenario;
