@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "discovery/clientdiscovery.h"
+#include "discovery/lockfilereader.h"
 #include "discovery/procfsprocesssource.h"
 
 // The search against this machine's real processes: an idle program copied
@@ -21,11 +22,12 @@ private slots:
     void init();
     void cleanup();
     void findsRunningClient();
+    void findsTheSimulatedClientAndItsLockfile();
     void processThatEndedHasNoPath();
 
 private:
     QString copyIdleProgram(const QString &folder, const QString &name);
-    QProcess *start(const QString &program);
+    QProcess *start(const QString &program, const QStringList &arguments = {QStringLiteral("600")});
 
     std::unique_ptr<QTemporaryDir> dir;
     std::vector<std::unique_ptr<QProcess>> processes;
@@ -60,11 +62,11 @@ QString TestClientDiscovery::copyIdleProgram(const QString &folder, const QStrin
     return QFileInfo(path).canonicalFilePath();
 }
 
-QProcess *TestClientDiscovery::start(const QString &program)
+QProcess *TestClientDiscovery::start(const QString &program, const QStringList &arguments)
 {
     processes.push_back(std::make_unique<QProcess>());
     QProcess *process = processes.back().get();
-    process->start(program, QStringList{QStringLiteral("600")});
+    process->start(program, arguments);
     return process->waitForStarted() ? process : nullptr;
 }
 
@@ -88,6 +90,29 @@ void TestClientDiscovery::findsRunningClient()
     // The controller finds the client's folder by cutting "/LeagueClient.exe".
     const QString folder = clientPath.chopped(17);
     QCOMPARE(folder, QFileInfo(clientPath).absolutePath());
+}
+
+// The simulated game client runs as LeagueClient.exe in its folder and
+// keeps its lockfile there, as the real one does.
+void TestClientDiscovery::findsTheSimulatedClientAndItsLockfile()
+{
+    QProcess *client = start(QStringLiteral(SIMULATED_CLIENT_PROGRAM),
+                             {QStringLiteral("--dir"), dir->path()});
+    QVERIFY(client);
+    const QString lockfile = dir->filePath(QStringLiteral("lockfile"));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(lockfile); }, 10000));
+
+    const QString clientPath = QFileInfo(dir->filePath(QStringLiteral("LeagueClient.exe"))).canonicalFilePath();
+    const QStringList paths = findClientPaths(QStringLiteral("LeagueClient.exe"));
+    QCOMPARE(paths.count(clientPath), 1);
+
+    const QString folder = clientPath.chopped(17);
+    QVERIFY(QFileInfo(folder + QStringLiteral("/lockfile")).isFile());
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(folder));
+    QFile file(lockfile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(reader.port(), QString::fromUtf8(file.readAll()).section(QLatin1Char(':'), 2, 2));
 }
 
 // A process may end between being listed and being read, as clients do
