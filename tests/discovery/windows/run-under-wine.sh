@@ -48,7 +48,17 @@ fail() {
     exit 1
 }
 
-wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot -i"; }
+# Making a prefix has failed once in dozens of runs with "could not load
+# kernel32.dll" and worked when tried again: a set-up step, so it gets one
+# more try on a clean prefix. Nothing that is checked below is retried.
+if ! wineboot -i >"$work/wineboot.log" 2>&1; then
+    cat "$work/wineboot.log" >&2
+    echo "wineboot -i failed; trying once more on a new prefix" >&2
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot -i"; }
+fi
 
 mkdir -p "$work/Riot Games/League of Legends" "$work/other"
 client_exe="$work/Riot Games/League of Legends/LeagueClient.exe"
