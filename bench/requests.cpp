@@ -4,11 +4,19 @@
 //   total <ns>    first send to the last result
 //   unread <n>    answers that did not decode into a summoner (should be 0)
 //
-//   bench-requests <client folder> <count>
+//   bench-requests <client folder> <count> [--bare-qnam]
+//
+// With --bare-qnam the same requests go through a plain
+// QNetworkAccessManager, with the program's TLS settings and nothing else:
+// what Qt's HTTP machinery costs by itself.
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QStringList>
+#include <functional>
 
 #include <cstdio>
 
@@ -41,32 +49,54 @@ int main(int argc, char *argv[])
     QString port;
     QString password;
     if (count < 1 || !readCredentials(args.value(1), &port, &password)) {
-        std::fputs("usage: bench-requests <client folder with a lockfile> <count>\n", stderr);
+        std::fputs("usage: bench-requests <client folder with a lockfile> <count> [--bare-qnam]\n", stderr);
         return 2;
     }
 
-    LobbyManager manager;
-    manager.setCredentials(port, password);
     int done = 0;
     int unread = 0;
     std::int64_t start = 0;
-    QObject::connect(&manager, &LobbyManager::summonerInfo, [&](const SummonerInfo &info) {
-        if (info.displayName.isEmpty() || info.summonerId == 0)
-            ++unread;
-    });
-    QObject::connect(&manager, &LobbyManager::result, [&] {
+    std::function<void()> send;
+    // Called on every result: the next request goes out from here.
+    auto onResult = [&] {
         const std::int64_t now = Measure::nowNs();
         if (++done == 1)
             std::printf("first %lld\n", static_cast<long long>(now - start));
         if (done < count) {
-            manager.requestSummonerInfo();
+            send();
             return;
         }
         std::printf("total %lld\nunread %d\n", static_cast<long long>(now - start), unread);
         QCoreApplication::quit();
-    });
+    };
+
+    LobbyManager manager;
+    QNetworkAccessManager bare;
+    if (args.contains(QStringLiteral("--bare-qnam"))) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        tls.setProtocol(QSsl::TlsV1_2);
+        QNetworkRequest request(QUrl(QStringLiteral("https://riot:%1@127.0.0.1:%2%3")
+                                         .arg(password, port, currentSummonerPath)));
+        request.setSslConfiguration(tls);
+        send = [&bare, request] { bare.get(request); };
+        QObject::connect(&bare, &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
+            if (SummonerInfo::fromJson(reply->readAll()).summonerId == 0)
+                ++unread;
+            reply->deleteLater();
+            onResult();
+        });
+    } else {
+        manager.setCredentials(port, password);
+        send = [&manager] { manager.requestSummonerInfo(); };
+        QObject::connect(&manager, &LobbyManager::summonerInfo, [&](const SummonerInfo &info) {
+            if (info.displayName.isEmpty() || info.summonerId == 0)
+                ++unread;
+        });
+        QObject::connect(&manager, &LobbyManager::result, onResult);
+    }
 
     start = Measure::nowNs();
-    manager.requestSummonerInfo();
+    send();
     return app.exec();
 }

@@ -182,10 +182,12 @@ struct RequestRun
     double wallMs;
 };
 
-RequestRun runOurRequests(const Client &client)
+RequestRun runOurRequests(const Client &client, const QByteArray &option = {})
 {
-    const ChildRun run = runChild({BENCH_REQUESTS, QFile::encodeName(client.dir),
-                                   QByteArray::number(requestCount)});
+    QList<QByteArray> argv{BENCH_REQUESTS, QFile::encodeName(client.dir), QByteArray::number(requestCount)};
+    if (!option.isEmpty())
+        argv.append(option);
+    const ChildRun run = runChild(argv);
     if (run.exitCode != 0 || number(run.output, "unread") != 0)
         fail(QStringLiteral("bench-requests failed: %1").arg(QString::fromUtf8(run.output)));
     return {number(run.output, "first") / 1e6, number(run.output, "total") / 1e6, ms(run.wallNs)};
@@ -215,10 +217,11 @@ void benchRequests(const QString &work, const Client &client)
     const QString config = writeCurlConfig(work, client);
     runOurRequests(client); // warm-up: page cache, the server's first answers
     runCurl(config);
-    std::vector<double> oursTotal, oursFirst, oursWall, peerTotal, peerFirst, peerWall;
+    std::vector<double> oursTotal, oursFirst, oursWall, peerTotal, peerFirst, peerWall, bareTotal;
     for (int i = 0; i < requestRuns; ++i) {
         const RequestRun ours = runOurRequests(client);
         const RequestRun peer = runCurl(config);
+        bareTotal.push_back(runOurRequests(client, "--bare-qnam").totalMs);
         oursTotal.push_back(ours.totalMs);
         oursFirst.push_back(ours.firstMs);
         oursWall.push_back(ours.wallMs);
@@ -235,6 +238,9 @@ void benchRequests(const QString &work, const Client &client)
     printFigure("requests-first", median(oursFirst), median(peerFirst), "ms");
     note("the first request of a fresh process: TCP, TLS handshake and, for ours, the 401");
     note("challenge; curl sends the credentials with its first request.");
+    printFigure("requests-500-vs-bare-qnam", median(oursTotal), median(bareTotal), "ms");
+    note("the same 500 through a plain QNetworkAccessManager with the same TLS settings: what");
+    note("Qt's HTTP machinery (a thread of its own, each request and reply handed across) costs.");
 }
 
 // ---- 2 and 3. start-up and memory
