@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every benchmark: the program
 # beside the tools a user would reach for (curl, pgrep, pidof, a bare Qt
-# window), one line per figure. Takes about two minutes.
+# window), one line per figure. Takes a minute or two.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh

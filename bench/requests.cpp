@@ -17,6 +17,7 @@
 #include <QSslConfiguration>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include <cstdio>
 
@@ -70,30 +71,33 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     };
 
-    LobbyManager manager;
-    QNetworkAccessManager bare;
+    // Only the one that is measured is built.
+    std::optional<LobbyManager> manager;
+    std::optional<QNetworkAccessManager> bare;
     if (args.contains(QStringLiteral("--bare-qnam"))) {
+        bare.emplace();
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setPeerVerifyMode(QSslSocket::VerifyNone);
         tls.setProtocol(QSsl::TlsV1_2);
         QNetworkRequest request(QUrl(QStringLiteral("https://riot:%1@127.0.0.1:%2%3")
                                          .arg(password, port, currentSummonerPath)));
         request.setSslConfiguration(tls);
-        send = [&bare, request] { bare.get(request); };
-        QObject::connect(&bare, &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
+        send = [&bare, request] { bare->get(request); };
+        QObject::connect(&*bare, &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
             if (SummonerInfo::fromJson(reply->readAll()).summonerId == 0)
                 ++unread;
             reply->deleteLater();
             onResult();
         });
     } else {
-        manager.setCredentials(port, password);
-        send = [&manager] { manager.requestSummonerInfo(); };
-        QObject::connect(&manager, &LobbyManager::summonerInfo, [&](const SummonerInfo &info) {
+        manager.emplace();
+        manager->setCredentials(port, password);
+        send = [&manager] { manager->requestSummonerInfo(); };
+        QObject::connect(&*manager, &LobbyManager::summonerInfo, [&](const SummonerInfo &info) {
             if (info.displayName.isEmpty() || info.summonerId == 0)
                 ++unread;
         });
-        QObject::connect(&manager, &LobbyManager::result, onResult);
+        QObject::connect(&*manager, &LobbyManager::result, onResult);
     }
 
     start = Measure::nowNs();

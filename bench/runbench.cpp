@@ -76,6 +76,16 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The median of one member over a figure's runs.
+template<typename Run>
+double median(const std::vector<Run> &runs, double Run::*member)
+{
+    std::vector<double> values;
+    for (const Run &run : runs)
+        values.push_back(run.*member);
+    return median(values);
+}
+
 double ms(std::int64_t ns)
 {
     return double(ns) / 1e6;
@@ -217,28 +227,23 @@ void benchRequests(const QString &work, const Client &client)
     const QString config = writeCurlConfig(work, client);
     runOurRequests(client); // warm-up: page cache, the server's first answers
     runCurl(config);
-    std::vector<double> oursTotal, oursFirst, oursWall, peerTotal, peerFirst, peerWall, bareTotal;
+    std::vector<RequestRun> ours, peer, bare;
     for (int i = 0; i < requestRuns; ++i) {
-        const RequestRun ours = runOurRequests(client);
-        const RequestRun peer = runCurl(config);
-        bareTotal.push_back(runOurRequests(client, "--bare-qnam").totalMs);
-        oursTotal.push_back(ours.totalMs);
-        oursFirst.push_back(ours.firstMs);
-        oursWall.push_back(ours.wallMs);
-        peerTotal.push_back(peer.totalMs);
-        peerFirst.push_back(peer.firstMs);
-        peerWall.push_back(peer.wallMs);
+        ours.push_back(runOurRequests(client));
+        peer.push_back(runCurl(config));
+        bare.push_back(runOurRequests(client, "--bare-qnam"));
     }
-    printFigure("requests-500", median(oursTotal), median(peerTotal), "ms");
+    const double oursTotal = median(ours, &RequestRun::totalMs);
+    printFigure("requests-500", oursTotal, median(peer, &RequestRun::totalMs), "ms");
     note("ours: LobbyManager in a process of its own, first send to last result;");
     note("peer: curl -k -u riot:<password> -s -o /dev/null, 500 URLs in one invocation,");
     note("      sum of its per-transfer time_total. Both keep one connection.");
     std::printf("    whole processes, start to exit: ours %.2f ms, curl %.2f ms\n",
-                median(oursWall), median(peerWall));
-    printFigure("requests-first", median(oursFirst), median(peerFirst), "ms");
+                median(ours, &RequestRun::wallMs), median(peer, &RequestRun::wallMs));
+    printFigure("requests-first", median(ours, &RequestRun::firstMs), median(peer, &RequestRun::firstMs), "ms");
     note("the first request of a fresh process: TCP, TLS handshake and, for ours, the 401");
     note("challenge; curl sends the credentials with its first request.");
-    printFigure("requests-500-vs-bare-qnam", median(oursTotal), median(bareTotal), "ms");
+    printFigure("requests-500-vs-bare-qnam", oursTotal, median(bare, &RequestRun::totalMs), "ms");
     note("the same 500 through a plain QNetworkAccessManager with the same TLS settings: what");
     note("Qt's HTTP machinery (a thread of its own, each request and reply handed across) costs.");
 }
@@ -272,31 +277,23 @@ void benchStartup()
 {
     runStartup(BENCH_PROGRAM, true); // warm-up: font cache, page cache
     runStartup(BARE_WINDOW, false);
-    std::vector<double> oursStart, oursShownHwm, oursReadHwm, oursAnon, oursFile;
-    std::vector<double> peerStart, peerHwm, peerAnon, peerFile;
+    std::vector<StartupRun> ours, peer;
     for (int i = 0; i < startupRuns; ++i) {
-        const StartupRun ours = runStartup(BENCH_PROGRAM, true);
-        const StartupRun peer = runStartup(BARE_WINDOW, false);
-        oursStart.push_back(ours.startupMs);
-        oursShownHwm.push_back(ours.shownHwmMb);
-        oursReadHwm.push_back(ours.readHwmMb);
-        oursAnon.push_back(ours.anonMb);
-        oursFile.push_back(ours.fileMb);
-        peerStart.push_back(peer.startupMs);
-        peerHwm.push_back(peer.shownHwmMb);
-        peerAnon.push_back(peer.anonMb);
-        peerFile.push_back(peer.fileMb);
+        ours.push_back(runStartup(BENCH_PROGRAM, true));
+        peer.push_back(runStartup(BARE_WINDOW, false));
     }
-    printFigure("startup", median(oursStart), median(peerStart), "ms");
+    printFigure("startup", median(ours, &StartupRun::startupMs), median(peer, &StartupRun::startupMs), "ms");
     note("spawn (the runner's clock just before it) to the main window's first frame;");
     note("ours answers the about box at once; peer: empty QMainWindow, same style sheet and size.");
-    printFigure("memory-after-start", median(oursShownHwm), median(peerHwm), "MB");
-    printFigure("memory-after-read", median(oursReadHwm), median(peerHwm), "MB");
+    const double peerHwm = median(peer, &StartupRun::shownHwmMb);
+    printFigure("memory-after-start", median(ours, &StartupRun::shownHwmMb), peerHwm, "MB");
+    printFigure("memory-after-read", median(ours, &StartupRun::readHwmMb), peerHwm, "MB");
     note("peak resident memory (VmHWM); after-read: the summoner read through the window's button");
     note("against the simulated client; the peer's figure is the bare window's after start.");
     std::printf("    resident at the first frame: anonymous ours %.1f MB, peer %.1f MB; file-backed\n"
                 "    (libraries, fonts; shared with other processes) ours %.1f MB, peer %.1f MB.\n",
-                median(oursAnon), median(peerAnon), median(oursFile), median(peerFile));
+                median(ours, &StartupRun::anonMb), median(peer, &StartupRun::anonMb),
+                median(ours, &StartupRun::fileMb), median(peer, &StartupRun::fileMb));
 }
 
 // ---- 4. discovery
@@ -415,7 +412,7 @@ int main(int argc, char *argv[])
 
     std::printf("Vantorel benchmarks: QT_QPA_PLATFORM=offscreen, %d cores. Medians of: requests %d runs,\n"
                 "start-up and memory %d, discovery %d commands (in-process: %d calls), growth %d;\n"
-                "the two sides of a figure take turns, after one warm-up run each.\n\n",
+                "the two sides of a figure take turns; requests and start-up after one warm-up run each.\n\n",
                 int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, discoveryRuns,
                 discoveryCalls - 1, growthRuns);
     const Client client = startClient(work);
