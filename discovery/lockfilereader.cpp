@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QRegExp>
 
 namespace {
 
@@ -13,6 +12,30 @@ const QString unknown = QStringLiteral("unknow");
 void warn(const QString &text)
 {
     QMessageBox::warning(nullptr, QStringLiteral("错误!"), text);
+}
+
+// The positions of the last four ':' of the content, in order; false when
+// it holds fewer. Splitting there gives exactly what the greedy pattern
+// "(.*):(.*):(.*):(.*):(.*)" captures when matched against the whole
+// content ('.' takes every character, line breaks included), without
+// QRegExp's walk through every character with every group: that took
+// seconds on a large lockfile and over ten on one full of ':'.
+bool lastFourColons(const QString &content, int (&colons)[4])
+{
+    int end = content.size();
+    for (int i = 3; i >= 0; --i) {
+        // lastIndexOf() would read a start of -1 as "from the end".
+        colons[i] = end > 0 ? content.lastIndexOf(QLatin1Char(':'), end - 1) : -1;
+        if (colons[i] < 0)
+            return false;
+        end = colons[i];
+    }
+    return true;
+}
+
+QString between(const QString &content, int from, int to)
+{
+    return content.mid(from, to - from);
 }
 
 } // namespace
@@ -43,14 +66,16 @@ bool LockFileReader::readLockFile(const QString &clientDir)
     const QString content = QString::fromUtf8(file.readAll());
     file.close();
 
-    // Greedy groups split the content at its last four ':', so the port,
-    // the password and the protocol never hold one.
-    QRegExp pattern(QStringLiteral("(.*):(.*):(.*):(.*):(.*)"));
-    if (!pattern.exactMatch(content)) {
+    // Split at the last four ':', so the port, the password and the
+    // protocol never hold one; the name takes any before them.
+    int colons[4];
+    if (!lastFourColons(content, colons)) {
         warn(QStringLiteral("获取失败，请检查游戏是否正在运行！"));
         return false;
     }
-    fields = Fields{pattern.cap(1), pattern.cap(2), pattern.cap(3), pattern.cap(4), pattern.cap(5)};
+    fields = Fields{content.left(colons[0]), between(content, colons[0] + 1, colons[1]),
+                    between(content, colons[1] + 1, colons[2]),
+                    between(content, colons[2] + 1, colons[3]), content.mid(colons[3] + 1)};
 
     // The password stays out of the log.
     qDebug().noquote() << QStringLiteral("processName: %1\npid: %2\nport: %3\nprotocol: %4\n")

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegExp>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void cleanup();
     void readsLockFile_data();
     void readsLockFile();
+    void splitsAsTheGreedyPattern_data();
+    void splitsAsTheGreedyPattern();
 
 private:
     QtMessageHandler previousHandler = nullptr;
@@ -126,6 +129,64 @@ void TestLockFileReader::readsLockFile()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!box.hadParent);
     QCOMPARE(debugMessages.size(), 1); // the path, and no fields
+}
+
+// The fields are what the pattern "(.*):(.*):(.*):(.*):(.*)" captures when it
+// is matched against the whole content ('.' takes line breaks too), and the
+// content is refused exactly when that match fails: the reference here is
+// QRegExp itself, on contents where a hand-made split could go wrong.
+void TestLockFileReader::splitsAsTheGreedyPattern_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("exactly four colons") << QByteArray("LeagueClient:10948:53731:pw:https");
+    QTest::newRow("four bare colons") << QByteArray("::::");
+    QTest::newRow("three colons") << QByteArray("a:b:c:d");
+    QTest::newRow("one colon") << QByteArray(":");
+    QTest::newRow("no colon") << QByteArray("LeagueClient");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("many colons") << QByteArray("a:b:c:d:e:f:g:h");
+    QTest::newRow("nothing but colons") << QByteArray(41, ':');
+    QTest::newRow("empty fields inside") << QByteArray("LeagueClient::::https");
+    QTest::newRow("colon first") << QByteArray(":1:2:pw:https");
+    QTest::newRow("colon last") << QByteArray("LeagueClient:1:2:pw:");
+    QTest::newRow("line breaks around colons") << QByteArray("a\n:\n1\n:2:\npw:\r\nhttps\r\n");
+    QTest::newRow("fields of line breaks") << QByteArray("\n:\n:\n:\n:\n");
+    QTest::newRow("colons and line breaks") << QByteArray(":\n").repeated(30);
+    QTest::newRow("line break before the fourth colon") << QByteArray("a:b\n:c:d");
+    QTest::newRow("NUL characters") << QByteArray("a\0b:1:2:p\0w:https\0", 20);
+    QTest::newRow("outside the BMP") << QByteArray("客户端😀:1:2:密😀码:https😀");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe:1:2:pw:\xc3");
+    QTest::newRow("long first field") << QByteArray(100000, 'x') + ":1:2:pw:https";
+}
+
+void TestLockFileReader::splitsAsTheGreedyPattern()
+{
+    QFETCH(QByteArray, content);
+    QRegExp pattern(QStringLiteral("(.*):(.*):(.*):(.*):(.*)"));
+    const bool matches = pattern.exactMatch(QString::fromUtf8(content));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath("lockfile"), content);
+    LockFileReader reader(nullptr);
+    ModalAnswerer answerer;
+    QCOMPARE(reader.readLockFile(dir.path()), matches);
+
+    if (!matches) {
+        QCOMPARE(reader.port(), QStringLiteral("unknow"));
+        QCOMPARE(reader.password(), QStringLiteral("unknow"));
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.boxes().first().text, noMatchText);
+        return;
+    }
+    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(reader.port(), pattern.cap(3));
+    QCOMPARE(reader.password(), pattern.cap(4));
+    // The other three fields show only in the log.
+    const QString expected = QStringLiteral("processName: %1\npid: %2\nport: %3\nprotocol: %4\n")
+                                 .arg(pattern.cap(1), pattern.cap(2), pattern.cap(3), pattern.cap(5));
+    QVERIFY(debugMessages.contains(expected));
 }
 
 QTEST_MAIN(TestLockFileReader)

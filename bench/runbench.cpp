@@ -1,0 +1,425 @@
+// Runs every benchmark of the program beside the tool a user would reach for
+// and prints, per figure, "name: ours X, peer Y, ratio Z" (medians; both
+// sides measured in this run, taking turns), then the growth lines.
+//
+//   vantorel-bench <work folder>
+//
+// The work folder holds the simulated client's folder, curl's list of URLs
+// and the growth bench's lockfiles; the caller removes it.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "childprocess.h"
+#include "idleprocesses.h"
+#include "measure.h"
+
+namespace {
+
+const int requestCount = 500;
+const int requestRuns = 5;
+const int startupRuns = 11;
+const int discoveryCalls = 21;
+const int discoveryRuns = 11;
+const int idleProcessCount = 2000;
+const int idleLifetimeS = 120;
+const int growthRuns = 3;
+const QByteArray offscreen = "QT_QPA_PLATFORM=offscreen";
+// Qt logs to the journal when no terminal is attached: the same stream
+// (stderr, discarded) in a terminal and in CI.
+const QByteArray logToStderr = "QT_FORCE_STDERR_LOGGING=1";
+
+volatile pid_t clientPid = 0;
+
+void onSignal(int signalNumber)
+{
+    if (const pid_t group = IdleProcesses::group())
+        kill(-group, SIGKILL);
+    if (const pid_t child = currentChild())
+        kill(child, SIGTERM);
+    if (clientPid)
+        kill(clientPid, SIGTERM);
+    std::signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "bench: %s\n", qPrintable(what));
+    std::fflush(stdout);
+    if (const pid_t group = IdleProcesses::group())
+        kill(-group, SIGKILL);
+    if (clientPid)
+        kill(clientPid, SIGTERM);
+    std::exit(1);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median of one member over a figure's runs.
+template<typename Run>
+double median(const std::vector<Run> &runs, double Run::*member)
+{
+    std::vector<double> values;
+    for (const Run &run : runs)
+        values.push_back(run.*member);
+    return median(values);
+}
+
+double ms(std::int64_t ns)
+{
+    return double(ns) / 1e6;
+}
+
+// The words after "key " on the first line that starts with it.
+QList<QByteArray> field(const QByteArray &output, const QByteArray &key)
+{
+    for (const QByteArray &line : output.split('\n')) {
+        QList<QByteArray> words = line.split(' ');
+        if (words.size() > 1 && words.first() == key) {
+            words.removeFirst();
+            return words;
+        }
+    }
+    return {};
+}
+
+double number(const QByteArray &output, const QByteArray &key, int index = 0)
+{
+    const QList<QByteArray> words = field(output, key);
+    if (index >= words.size())
+        fail(QStringLiteral("no \"%1\" in: %2").arg(QString::fromLatin1(key), QString::fromUtf8(output)));
+    return words.at(index).toDouble();
+}
+
+void printFigure(const char *name, double ours, double peer, const char *unit)
+{
+    std::printf("%s: ours %.2f %s, peer %.2f %s, ratio %.2f\n", name, ours, unit, peer, unit,
+                peer > 0 ? ours / peer : 0.0);
+    std::fflush(stdout);
+}
+
+void note(const char *text)
+{
+    std::printf("    %s\n", text);
+}
+
+// ---- the simulated game client, shared by the request and start-up figures
+
+struct Client
+{
+    QString dir;
+    QString port;
+    QString password;
+};
+
+Client startClient(const QString &work)
+{
+    Client client{work + QStringLiteral("/client"), {}, {}};
+    const pid_t pid = startChild({SIMULATED_CLIENT, "--dir", QFile::encodeName(client.dir)});
+    if (pid == 0)
+        fail(QStringLiteral("cannot start the simulated client"));
+    clientPid = pid;
+    QFile lockfile(client.dir + QStringLiteral("/lockfile"));
+    for (int i = 0; i < 200 && !lockfile.exists(); ++i)
+        usleep(50000);
+    if (!lockfile.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("the simulated client wrote no lockfile"));
+    const QList<QByteArray> fields = lockfile.readAll().split(':');
+    if (fields.size() != 5)
+        fail(QStringLiteral("unexpected lockfile"));
+    client.port = QString::fromUtf8(fields.at(2));
+    client.password = QString::fromUtf8(fields.at(3));
+    return client;
+}
+
+void stopClient()
+{
+    if (!clientPid)
+        return;
+    kill(clientPid, SIGTERM);
+    waitpid(clientPid, nullptr, 0);
+    clientPid = 0;
+}
+
+// ---- 1. requests
+
+// One curl invocation for all the URLs, so that it keeps its connection;
+// the password goes into a file of the work folder, not on a command line.
+QString writeCurlConfig(const QString &work, const Client &client)
+{
+    const QString path = work + QStringLiteral("/curl-urls.conf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray credentials = "riot:" + client.password.toUtf8();
+    credentials.replace('\\', "\\\\").replace('"', "\\\"");
+    QByteArray config = "silent\ninsecure\nuser = \"" + credentials + "\"\n"
+                        "write-out = \"%{http_code} %{time_total}\\n\"\n";
+    const QByteArray url = "url = \"https://127.0.0.1:" + client.port.toUtf8()
+        + "/lol-summoner/v1/current-summoner\"\noutput = \"/dev/null\"\n";
+    for (int i = 0; i < requestCount; ++i)
+        config += url;
+    file.write(config);
+    return path;
+}
+
+struct RequestRun
+{
+    double firstMs;
+    double totalMs;
+    double wallMs;
+};
+
+RequestRun runOurRequests(const Client &client, const QByteArray &option = {})
+{
+    QList<QByteArray> argv{BENCH_REQUESTS, QFile::encodeName(client.dir), QByteArray::number(requestCount)};
+    if (!option.isEmpty())
+        argv.append(option);
+    const ChildRun run = runChild(argv);
+    if (run.exitCode != 0 || number(run.output, "unread") != 0)
+        fail(QStringLiteral("bench-requests failed: %1").arg(QString::fromUtf8(run.output)));
+    return {number(run.output, "first") / 1e6, number(run.output, "total") / 1e6, ms(run.wallNs)};
+}
+
+RequestRun runCurl(const QString &config)
+{
+    const ChildRun run = runChild({"curl", "-K", QFile::encodeName(config)});
+    const QList<QByteArray> lines = run.output.trimmed().split('\n');
+    if (run.exitCode != 0 || lines.size() != requestCount)
+        fail(QStringLiteral("curl failed (exit %1)").arg(run.exitCode));
+    RequestRun result{0, 0, ms(run.wallNs)};
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.value(0) != "200")
+            fail(QStringLiteral("curl got status %1").arg(QString::fromUtf8(words.value(0))));
+        const double seconds = words.value(1).toDouble();
+        if (result.totalMs == 0)
+            result.firstMs = seconds * 1000;
+        result.totalMs += seconds * 1000;
+    }
+    return result;
+}
+
+void benchRequests(const QString &work, const Client &client)
+{
+    const QString config = writeCurlConfig(work, client);
+    runOurRequests(client); // warm-up: page cache, the server's first answers
+    runCurl(config);
+    std::vector<RequestRun> ours, peer, bare;
+    for (int i = 0; i < requestRuns; ++i) {
+        ours.push_back(runOurRequests(client));
+        peer.push_back(runCurl(config));
+        bare.push_back(runOurRequests(client, "--bare-qnam"));
+    }
+    const double oursTotal = median(ours, &RequestRun::totalMs);
+    printFigure("requests-500", oursTotal, median(peer, &RequestRun::totalMs), "ms");
+    note("ours: LobbyManager in a process of its own, first send to last result;");
+    note("peer: curl -k -u riot:<password> -s -o /dev/null, 500 URLs in one invocation,");
+    note("      sum of its per-transfer time_total. Both keep one connection.");
+    std::printf("    whole processes, start to exit: ours %.2f ms, curl %.2f ms\n",
+                median(ours, &RequestRun::wallMs), median(peer, &RequestRun::wallMs));
+    printFigure("requests-first", median(ours, &RequestRun::firstMs), median(peer, &RequestRun::firstMs), "ms");
+    note("the first request of a fresh process: TCP, TLS handshake and, for ours, the 401");
+    note("challenge; curl sends the credentials with its first request.");
+    printFigure("requests-500-vs-bare-qnam", oursTotal, median(bare, &RequestRun::totalMs), "ms");
+    note("the same 500 through a plain QNetworkAccessManager with the same TLS settings: what");
+    note("Qt's HTTP machinery (a thread of its own, each request and reply handed across) costs.");
+}
+
+// ---- 2 and 3. start-up and memory
+
+struct StartupRun
+{
+    double startupMs;
+    double shownHwmMb;
+    double readHwmMb;
+    double anonMb; // at the first frame: the process's own memory
+    double fileMb; // and the pages of libraries and fonts it maps
+};
+
+StartupRun runStartup(const QByteArray &program, bool readSummoner)
+{
+    QList<QByteArray> env{offscreen, logToStderr};
+    if (readSummoner)
+        env.append("VANTOREL_BENCH_READ=1");
+    const ChildRun run = runChild({program}, env);
+    if (run.exitCode != 0 || !field(run.output, "error").isEmpty())
+        fail(QStringLiteral("%1 failed: %2").arg(QString::fromUtf8(program), QString::fromUtf8(run.output)));
+    const double shownNs = number(run.output, "shown");
+    return {(shownNs - double(run.spawnedAtNs)) / 1e6, number(run.output, "shown", 1) / 1024,
+            readSummoner ? number(run.output, "read", 1) / 1024 : 0,
+            number(run.output, "shown", 3) / 1024, number(run.output, "shown", 4) / 1024};
+}
+
+void benchStartup()
+{
+    runStartup(BENCH_PROGRAM, true); // warm-up: font cache, page cache
+    runStartup(BARE_WINDOW, false);
+    std::vector<StartupRun> ours, peer;
+    for (int i = 0; i < startupRuns; ++i) {
+        ours.push_back(runStartup(BENCH_PROGRAM, true));
+        peer.push_back(runStartup(BARE_WINDOW, false));
+    }
+    printFigure("startup", median(ours, &StartupRun::startupMs), median(peer, &StartupRun::startupMs), "ms");
+    note("spawn (the runner's clock just before it) to the main window's first frame;");
+    note("ours answers the about box at once; peer: empty QMainWindow, same style sheet and size.");
+    const double peerHwm = median(peer, &StartupRun::shownHwmMb);
+    printFigure("memory-after-start", median(ours, &StartupRun::shownHwmMb), peerHwm, "MB");
+    printFigure("memory-after-read", median(ours, &StartupRun::readHwmMb), peerHwm, "MB");
+    note("peak resident memory (VmHWM); after-read: the summoner read through the window's button");
+    note("against the simulated client; the peer's figure is the bare window's after start.");
+    std::printf("    resident at the first frame: anonymous ours %.1f MB, peer %.1f MB; file-backed\n"
+                "    (libraries, fonts; shared with other processes) ours %.1f MB, peer %.1f MB.\n",
+                median(ours, &StartupRun::anonMb), median(peer, &StartupRun::anonMb),
+                median(ours, &StartupRun::fileMb), median(peer, &StartupRun::fileMb));
+}
+
+// ---- 4. discovery
+
+void benchDiscovery()
+{
+    // The idle crowd is killed by the destructor however this returns, and
+    // by onSignal() on Ctrl-C.
+    IdleProcesses crowd;
+    if (!crowd.start(idleProcessCount, idleLifetimeS))
+        fail(QStringLiteral("cannot start %1 idle processes").arg(idleProcessCount));
+    const int processes = int(QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs).size());
+
+    const ChildRun inProcess = runChild({BENCH_DISCOVERY, QByteArray::number(discoveryCalls)});
+    if (inProcess.exitCode != 0 || number(inProcess.output, "found") != 1)
+        fail(QStringLiteral("bench-discovery did not find the simulated client"));
+    std::vector<double> walks;
+    for (const QByteArray &line : inProcess.output.split('\n')) {
+        if (line.startsWith("walk "))
+            walks.push_back(line.mid(5).toDouble() / 1e6);
+    }
+    walks.erase(walks.begin()); // the first walk warms the dentry cache
+
+    std::vector<double> oursWhole, pgrepWhole, pgrepExec, pidofWhole;
+    for (int i = 0; i < discoveryRuns; ++i) {
+        const ChildRun ours = runChild({BENCH_DISCOVERY, "1"});
+        const ChildRun pgrep = runChild({"pgrep", "-x", "LeagueClient.ex"});
+        const ChildRun version = runChild({"pgrep", "-V"});
+        const ChildRun pidof = runChild({"pidof", "LeagueClient.exe"});
+        if (ours.exitCode != 0 || pgrep.exitCode != 0 || version.exitCode != 0 || pidof.exitCode != 0)
+            fail(QStringLiteral("a discovery command failed"));
+        if (pgrep.output.trimmed().split('\n').size() != 1)
+            fail(QStringLiteral("pgrep did not find exactly the simulated client"));
+        oursWhole.push_back(ms(ours.wallNs));
+        pgrepWhole.push_back(ms(pgrep.wallNs));
+        pgrepExec.push_back(ms(version.wallNs));
+        pidofWhole.push_back(ms(pidof.wallNs));
+    }
+    crowd.stop();
+
+    const double pgrepWalk = median(pgrepWhole) - median(pgrepExec);
+    printFigure("discovery", median(walks), pgrepWalk, "ms");
+    std::printf("    %d processes in /proc (%d of them idle, started for this figure).\n",
+                processes, idleProcessCount);
+    note("ours: findClientPaths(\"LeagueClient.exe\") in-process (one readlink of /proc/N/exe each);");
+    note("peer: pgrep -x LeagueClient.ex, matching the kernel's 15-character name, its whole run");
+    std::printf("      minus that of pgrep -V (%.2f ms, its exec cost). Whatever its arguments, pgrep\n"
+                "      reads five files a process (stat, status, cmdline, cgroup, ctty).\n",
+                median(pgrepExec));
+    printFigure("discovery-whole-commands", median(oursWhole), median(pgrepWhole), "ms");
+    note("spawn to exit: a program that calls findClientPaths once, beside pgrep -x LeagueClient.ex.");
+    printFigure("discovery-vs-pidof", median(oursWhole), median(pidofWhole), "ms");
+    note("the same program beside pidof LeagueClient.exe, a leaner peer (stat and the exe link).");
+}
+
+// ---- 5. growth
+
+struct Growth
+{
+    const char *what;
+    const char *shape;
+    std::vector<std::pair<int, const char *>> sizes;
+};
+
+void benchGrowth(const QString &work)
+{
+    const QList<Growth> cases{
+        {"lockfile", "padded", {{100, "100 B"}, {1 << 20, "1 MB"}, {64 << 20, "64 MB"}}},
+        {"lockfile", "colons", {{100, "100 B"}, {1 << 20, "1 MB"}, {64 << 20, "64 MB"}}},
+        {"summoner", "members", {{1 << 10, "1 KB"}, {1 << 20, "1 MB"}, {64 << 20, "64 MB"}}},
+        {"summoner", "string", {{1 << 10, "1 KB"}, {1 << 20, "1 MB"}, {64 << 20, "64 MB"}}},
+    };
+    const QByteArray dir = QFile::encodeName(work);
+    for (const Growth &growth : cases) {
+        std::vector<double> perByte;
+        for (const auto &[bytes, label] : growth.sizes) {
+            std::vector<double> times, peaks;
+            for (int i = 0; i < growthRuns; ++i) {
+                const ChildRun run = runChild({BENCH_GROWTH, growth.what, growth.shape,
+                                               QByteArray::number(bytes), dir},
+                                              {offscreen, logToStderr});
+                if (run.exitCode != 0 || number(run.output, "ok") != 1)
+                    fail(QStringLiteral("bench-growth %1 %2 %3 failed").arg(growth.what, growth.shape).arg(bytes));
+                times.push_back(number(run.output, "time") / 1e6);
+                peaks.push_back((number(run.output, "peak") - number(run.output, "base")) / 1024);
+            }
+            perByte.push_back(median(times) * 1e6 / bytes);
+            std::printf("growth %s %s %s: time %.3f ms (%.1f ns/B), peak +%.1f MB",
+                        growth.what, growth.shape, label, median(times), perByte.back(), median(peaks));
+            // Below a megabyte the peak is the call's fixed cost, not the input's.
+            if (bytes >= 1 << 20)
+                std::printf(" (%.1f x input)", median(peaks) * 1048576 / bytes);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+        // Time ~ size^k between 1 MB and 64 MB: k = 1 is linear. Other
+        // helpers share the machine's cores, so k wobbles by a few tenths.
+        const double exponent = 1 + std::log(perByte.back() / perByte[1]) / std::log(64.0);
+        std::printf("    1 MB to 64 MB: time grows as size^%.2f (%s)\n", exponent,
+                    exponent < 1.2 ? "linear" : "faster than linear");
+    }
+    note("peak: highest resident memory during the one call over the process just before it.");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fputs("usage: vantorel-bench <work folder>\n", stderr);
+        return 2;
+    }
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signalNumber, onSignal);
+    const QString work = QFile::decodeName(argv[1]);
+
+    std::printf("Vantorel benchmarks: QT_QPA_PLATFORM=offscreen, %d cores. Medians of: requests %d runs,\n"
+                "start-up and memory %d, discovery %d commands (in-process: %d calls), growth %d;\n"
+                "the two sides of a figure take turns; requests and start-up after one warm-up run each.\n\n",
+                int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, discoveryRuns,
+                discoveryCalls - 1, growthRuns);
+    const Client client = startClient(work);
+    benchRequests(work, client);
+    benchStartup();
+    benchDiscovery();
+    stopClient();
+    benchGrowth(work);
+    return 0;
+}

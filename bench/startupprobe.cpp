@@ -1,0 +1,118 @@
+#include "startupprobe.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+#include "measure.h"
+
+namespace {
+
+// Long enough for a summoner read against a slow machine; a run that hangs
+// ends with an error line instead of stalling the bench.
+const int giveUpMs = 30000;
+
+void printLine(const char *what)
+{
+    std::printf("%s %lld %ld %ld %ld %ld\n", what, static_cast<long long>(Measure::nowNs()),
+                Measure::statusKb("VmHWM"), Measure::statusKb("VmRSS"),
+                Measure::statusKb("RssAnon"), Measure::statusKb("RssFile"));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+StartupProbe::StartupProbe(QObject *parent)
+    : QObject(parent)
+{
+    qApp->installEventFilter(this);
+    QTimer::singleShot(giveUpMs, this, [] {
+        std::puts("error the main window did not come up, or no answer came");
+        std::fflush(stdout);
+        QCoreApplication::exit(3);
+    });
+}
+
+bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (qobject_cast<QDialog *>(widget))
+            answerSoon(widget);
+        else if (auto *mainWindow = qobject_cast<QMainWindow *>(widget); mainWindow && !window)
+            window = mainWindow;
+    }
+    // The widget paints its first frame while this expose event is handled;
+    // the zero timer runs once that is done.
+    if (event->type() == QEvent::Expose && !shown && window && watched == window->windowHandle()) {
+        shown = true;
+        QTimer::singleShot(0, this, &StartupProbe::onShown);
+    }
+    return false;
+}
+
+// Pressed from the box's own event loop, once it is running.
+void StartupProbe::answerSoon(QWidget *dialog)
+{
+    QPointer<QWidget> box(dialog);
+    QTimer::singleShot(0, this, [box] {
+        if (!box)
+            return;
+        if (auto *messageBox = qobject_cast<QMessageBox *>(box.data());
+            messageBox && !messageBox->buttons().isEmpty())
+            messageBox->buttons().first()->click();
+        else if (auto *other = qobject_cast<QDialog *>(box.data()))
+            other->reject();
+    });
+}
+
+void StartupProbe::onShown()
+{
+    printLine("shown");
+    if (qEnvironmentVariableIntValue("VANTOREL_BENCH_READ") == 1)
+        readSummoner();
+    else
+        finish();
+}
+
+void StartupProbe::readSummoner()
+{
+    auto *result = window->findChild<QPlainTextEdit *>(QStringLiteral("textEdit_result"));
+    auto *button = window->findChild<QAbstractButton *>(QStringLiteral("btn_getSummonerInfo"));
+    if (!result || !button) {
+        std::puts("error no summoner button in this window");
+        std::fflush(stdout);
+        QCoreApplication::exit(3);
+        return;
+    }
+    connect(result, &QPlainTextEdit::textChanged, this, &StartupProbe::onResult);
+    button->click();
+}
+
+void StartupProbe::onResult()
+{
+    if (resultSeen)
+        return;
+    resultSeen = true;
+    printLine("read");
+    QTimer::singleShot(0, this, &StartupProbe::finish);
+}
+
+void StartupProbe::finish()
+{
+    window->close();
+}
+
+static void startStartupProbe()
+{
+    new StartupProbe(QCoreApplication::instance());
+}
+Q_COREAPP_STARTUP_FUNCTION(startStartupProbe)

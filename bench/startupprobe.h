@@ -1,0 +1,41 @@
+#ifndef STARTUPPROBE_H
+#define STARTUPPROBE_H
+
+#include <QObject>
+#include <QPointer>
+
+class QMainWindow;
+
+// Linked into each program whose start-up the bench measures, the product's
+// copy and the bare Qt window alike, and started when the application object
+// is built. It answers every modal box at once, as a user who knows it by
+// heart, and prints one line to standard output when the main window's first
+// frame is up:
+//   shown <CLOCK_MONOTONIC ns> <VmHWM kB> <VmRSS kB> <RssAnon kB> <RssFile kB>
+// With VANTOREL_BENCH_READ=1 it then presses "btn_getSummonerInfo", waits for
+// the answer in "textEdit_result" and prints
+//   read <ns> <VmHWM kB> <VmRSS kB> <RssAnon kB> <RssFile kB>
+// before it closes the window, which ends the program.
+class StartupProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StartupProbe(QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void answerSoon(QWidget *dialog);
+    void onShown();
+    void readSummoner();
+    void onResult();
+    void finish();
+
+    QPointer<QMainWindow> window;
+    bool shown = false;
+    bool resultSeen = false;
+};
+
+#endif
