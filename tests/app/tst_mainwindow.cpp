@@ -62,6 +62,20 @@ struct Client
     }
 };
 
+// A box as one line, kind, title, text and whether the window is its
+// parent, so that one comparison shows all of it when it fails.
+QString shape(QMessageBox::Icon icon, const QString &title, const QString &text, bool onWindow)
+{
+    return QStringLiteral("%1 | %2 | %3 | %4")
+        .arg(int(icon))
+        .arg(title, text, onWindow ? QStringLiteral("on the window") : QStringLiteral("no parent"));
+}
+
+QString shape(const SeenBox &box, const QWidget *window)
+{
+    return shape(box.icon, box.title, box.text, box.parent.data() == window);
+}
+
 template<typename T>
 T *child(QWidget *window, const char *name)
 {
@@ -256,11 +270,8 @@ void TestMainWindow::emptyPathWarns()
 
     QCOMPARE(answerer->count(), 1);
     const SeenBox box = answerer->boxes().first();
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.title, QStringLiteral("警告!"));
-    QCOMPARE(box.text, summonerWarning);
+    QCOMPARE(shape(box, window.get()), shape(QMessageBox::Warning, QStringLiteral("警告!"), summonerWarning, true));
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box.parent.data(), static_cast<QWidget *>(window.get()));
     QTest::qWait(100);
     QVERIFY(client->server.requests().isEmpty());
 }
@@ -302,10 +313,10 @@ void TestMainWindow::failedLockfileReadStillRequests()
     QTemporaryDir empty;
     QVERIFY(readSummoner(empty.path() + QStringLiteral("/LeagueClient.exe")));
     QVERIFY(answerer->waitForBoxes(2));
-    QCOMPARE(answerer->boxes().at(0).title, QStringLiteral("错误!"));
-    QCOMPARE(answerer->boxes().at(0).text, noLockfile);
-    QCOMPARE(answerer->boxes().at(1).icon, QMessageBox::Critical);
-    QCOMPARE(answerer->boxes().at(1).text, nameCritical);
+    QCOMPARE(shape(answerer->boxes().at(0), window.get()),
+             shape(QMessageBox::Warning, QStringLiteral("错误!"), noLockfile, false));
+    QCOMPARE(shape(answerer->boxes().at(1), window.get()),
+             shape(QMessageBox::Critical, QStringLiteral("错误!"), nameCritical, true));
     QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(), QString());
     QVERIFY(client->server.authorisedRequests().isEmpty());
 
@@ -334,11 +345,8 @@ void TestMainWindow::createIsGuarded()
     child<QPushButton>(window.get(), button.constData())->click();
 
     QCOMPARE(answerer->count(), 1);
-    const SeenBox box = answerer->boxes().first();
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.title, QStringLiteral("警告!"));
-    QCOMPARE(box.text, guardWarning);
-    QCOMPARE(box.parent.data(), static_cast<QWidget *>(window.get()));
+    QCOMPARE(shape(answerer->boxes().first(), window.get()),
+             shape(QMessageBox::Warning, QStringLiteral("警告!"), guardWarning, true));
     QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QStringLiteral("0"));
     QTest::qWait(100);
     QVERIFY(client->server.requests().isEmpty());
@@ -356,26 +364,24 @@ void TestMainWindow::summonerWithoutName()
 {
     QFETCH(qint64, summonerId);
     QFETCH(bool, mayCreate);
+    // A summoner read first, so that the labels show something to keep.
+    QVERIFY(readSummoner(client->exePath()));
+    const QString levelBefore = child<QLabel>(window.get(), "lbl_level")->text();
+    QVERIFY(levelBefore != QLatin1String("0"));
     client->server.summoner().setReply(SimulatedSummoner::Reply::NoName);
     client->server.summoner().setSummonerId(summonerId);
 
     // The labels change only once the box is closed.
-    QString nameWhileBoxOpen;
-    QTimer peek;
-    connect(&peek, &QTimer::timeout, this, [&] {
-        if (QApplication::activeModalWidget() && nameWhileBoxOpen.isNull())
-            nameWhileBoxOpen = child<QLabel>(window.get(), "lbl_name")->text();
+    QString levelWhileBoxOpen;
+    connect(answerer.get(), &ModalAnswerer::boxSeen, this, [&] {
+        levelWhileBoxOpen = child<QLabel>(window.get(), "lbl_level")->text();
     });
-    peek.start(1);
-    QVERIFY(readSummoner(client->exePath()));
-    peek.stop();
+    QVERIFY(press("btn_getSummonerInfo"));
 
     QCOMPARE(answerer->count(), 1);
-    const SeenBox box = answerer->boxes().first();
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.title, QStringLiteral("错误!"));
-    QCOMPARE(box.text, nameCritical);
-    QCOMPARE(box.parent.data(), static_cast<QWidget *>(window.get()));
+    QCOMPARE(shape(answerer->boxes().first(), window.get()),
+             shape(QMessageBox::Critical, QStringLiteral("错误!"), nameCritical, true));
+    QCOMPARE(levelWhileBoxOpen, levelBefore);
     QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), QStringLiteral("未知"));
     QCOMPARE(child<QLabel>(window.get(), "lbl_level")->text(), QStringLiteral("0"));
     QCOMPARE(child<QLabel>(window.get(), "lbl_xp")->text(), QStringLiteral("0 / 0"));

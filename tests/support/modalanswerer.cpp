@@ -36,6 +36,7 @@ void ModalAnswerer::poll()
         s.parent = box->parentWidget();
         s.hadParent = box->parentWidget() != nullptr;
         seen.append(s);
+        emit boxSeen(s);
         const QList<QAbstractButton *> buttons = box->buttons();
         if (!buttons.isEmpty())
             buttons.first()->click();

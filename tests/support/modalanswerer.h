@@ -37,6 +37,10 @@ public:
     // time is up; true when they have.
     bool waitForBoxes(int n, int timeoutMs = 5000);
 
+signals:
+    // While the box is still open, before it is answered.
+    void boxSeen(const SeenBox &box);
+
 private:
     void poll();
 
