@@ -6,11 +6,11 @@
 #include <QDialog>
 #include <QTest>
 
-ModalAnswerer::ModalAnswerer(QObject *parent)
+ModalAnswerer::ModalAnswerer(QObject *parent, int intervalMs)
     : QObject(parent)
 {
     connect(&timer, &QTimer::timeout, this, &ModalAnswerer::poll);
-    timer.start(5);
+    timer.start(intervalMs);
 }
 
 bool ModalAnswerer::waitForBoxes(int n, int timeoutMs)

@@ -27,7 +27,9 @@ class ModalAnswerer : public QObject
     Q_OBJECT
 
 public:
-    explicit ModalAnswerer(QObject *parent = nullptr);
+    // Looks every `intervalMs`; 0 answers a box as soon as its own event
+    // loop first turns, for tests that meet thousands of boxes.
+    explicit ModalAnswerer(QObject *parent = nullptr, int intervalMs = 5);
 
     const QList<SeenBox> &boxes() const { return seen; }
     int count() const { return seen.size(); }
