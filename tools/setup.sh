@@ -8,6 +8,7 @@ VANTOREL_PACKAGES=(
     binutils-mingw-w64-x86-64    # the Windows icon resource test
     g++-mingw-w64-x86-64 wine      # the Windows discovery test, run under wine
     curl procps sysvinit-utils     # the benchmarks' peers: curl, pgrep, pidof
+    desktop-file-utils             # the desktop entry checked
 )
 
 vantorel_install() {
