@@ -33,11 +33,14 @@ install(CODE "
 set(VANTOREL_OPENSSL_DIR "" CACHE PATH
     "Folder with libssl-1_1-x64.dll and libcrypto-1_1-x64.dll to install beside the program")
 if(VANTOREL_OPENSSL_DIR)
+    # Given with backslashes and "..", as the presets build it from QTDIR.
+    file(TO_CMAKE_PATH "${VANTOREL_OPENSSL_DIR}" _vantorel_openssl_dir)
+    get_filename_component(_vantorel_openssl_dir "${_vantorel_openssl_dir}" ABSOLUTE)
     foreach(_dll libssl-1_1-x64.dll libcrypto-1_1-x64.dll)
-        if(NOT EXISTS "${VANTOREL_OPENSSL_DIR}/${_dll}")
-            message(FATAL_ERROR "VANTOREL_OPENSSL_DIR has no ${_dll}: ${VANTOREL_OPENSSL_DIR}")
+        if(NOT EXISTS "${_vantorel_openssl_dir}/${_dll}")
+            message(FATAL_ERROR "VANTOREL_OPENSSL_DIR has no ${_dll}: ${_vantorel_openssl_dir}")
         endif()
-        install(FILES "${VANTOREL_OPENSSL_DIR}/${_dll}" DESTINATION bin)
+        install(FILES "${_vantorel_openssl_dir}/${_dll}" DESTINATION bin)
     endforeach()
 else()
     install(CODE "message(WARNING \"OpenSSL's DLLs are not installed (VANTOREL_OPENSSL_DIR is empty): copy libssl-1_1-x64.dll and libcrypto-1_1-x64.dll beside vantorel.exe, or the program stops at start for lack of TLS.\")")
