@@ -8,6 +8,7 @@ VANTOREL_PACKAGES=(
     binutils-mingw-w64-x86-64    # the Windows icon resource test
     g++-mingw-w64-x86-64 wine      # the Windows discovery test, run under wine
     curl procps sysvinit-utils     # the benchmarks' peers: curl, pgrep, pidof
+    dpkg-dev desktop-file-utils    # the Debian package and its desktop entry
 )
 
 vantorel_install() {

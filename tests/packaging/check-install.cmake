@@ -39,4 +39,13 @@ foreach(icon_file IN ITEMS "256x256/apps/${icon}.png" "scalable/apps/${icon}.svg
         message(FATAL_ERROR "Icon names '${icon}', but hicolor/${icon_file} is not installed")
     endif()
 endforeach()
-message(STATUS "desktop entry, program and icons installed")
+if(NOT DESKTOP_FILE_VALIDATE)
+    message(FATAL_ERROR "desktop-file-validate is missing (package desktop-file-utils)")
+endif()
+# It exits with 0 on warnings and hints too; the entry should draw none.
+execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${entry}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE complaints ERROR_VARIABLE complaints)
+if(NOT result EQUAL 0 OR NOT complaints STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate (${result}): ${complaints}")
+endif()
+message(STATUS "desktop entry, program and icons installed; the entry validates")
