@@ -20,7 +20,9 @@ QString newPassword()
 }
 
 // A JSON object grown to `size` bytes by one more member, which no client
-// reads; other bodies, and those already that long, stay as they are.
+// reads; other bodies, and those already that long, stay as they are. The
+// member is text, words of seven letters and a blank ("xxxxxxx xxxxxxx "),
+// so that a text view can wrap it between them.
 QByteArray padded(const QByteArray &body, int size)
 {
     if (!body.startsWith('{') || !body.endsWith('}'))
@@ -32,7 +34,9 @@ QByteArray padded(const QByteArray &body, int size)
     QByteArray grown(size, 'x');
     char *at = grown.data();
     at = std::copy(body.constData(), body.constData() + body.size() - 1, at);
-    std::copy(member.constData(), member.constData() + member.size(), at);
+    at = std::copy(member.constData(), member.constData() + member.size(), at);
+    for (char *blank = at + 7; blank < at + fill; blank += 8)
+        *blank = ' ';
     std::copy_n("\"}", 2, grown.data() + size - 2);
     return grown;
 }

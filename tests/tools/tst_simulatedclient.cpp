@@ -396,7 +396,8 @@ void TestSimulatedClient::paddedAnswerKeepsItsMembers()
     QCOMPARE(responses.first().body.size(), size);
     const QString padding = answer.take(QStringLiteral("padding")).toString();
     QVERIFY(!padding.isEmpty());
-    QCOMPARE(padding, QString(padding.size(), QLatin1Char('x')));
+    QCOMPARE(padding.left(16), QStringLiteral("xxxxxxx xxxxxxx "));
+    QCOMPARE(padding.count(QLatin1Char('x')) + padding.count(QLatin1Char(' ')), padding.size());
     if (path == SimulatedClient::summonerPath)
         QCOMPARE(answer, server->summoner().document());
     else
