@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 #include "discovery/clientdiscovery.h"
+#include "hostilefaults.h"
+#include "logcatcher.h"
 #include "modalanswerer.h"
 #include "tools/clientlockfile.h"
 #include "tools/simulatedclient.h"
@@ -30,6 +32,15 @@ const QString summonerWarning = QStringLiteral("请先开启游戏再获取召�
 const QString guardWarning = QStringLiteral("请先获取召唤师信息在进行创建！");
 const QString nameCritical = QStringLiteral("未能获取到正确的召唤师信息，请联系作者！");
 const QString noLockfile = QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
+
+// The most of an answer that the result pane shows, in UTF-16 characters.
+constexpr int paneLimit = 1 << 20;
+
+// What the pane shows of an answer cut after `shown` characters.
+QString cutInPane(const QString &text, int shown)
+{
+    return text.left(shown) + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(text.size()).arg(shown);
+}
 
 // A simulated client with its lockfile in a folder of its own: the folder a
 // user's client would be installed in.
@@ -113,12 +124,15 @@ private slots:
     void jsonIsSentAsTyped();
     void practiceToolNameRepeatsWithinASecond();
     void resultPaneHoldsTheLastReplyAlone();
+    void longAnswersAreCutInThePane_data();
+    void longAnswersAreCutInThePane();
 
 private:
     void openWindow();
     void selectPath(const QString &path, bool manual);
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
+    int ticksWhileReading();
 
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
@@ -507,6 +521,61 @@ void TestMainWindow::resultPaneHoldsTheLastReplyAlone()
     QCOMPARE(pane->toPlainText(), QString());
     QCOMPARE(answerer->count(), 1);
     QCOMPARE(answerer->boxes().first().text, nameCritical);
+}
+
+// Reads the summoner of the test's client, waiting long enough for a 64 MB
+// answer. Gives how often a 10 ms timer ticked until the answer replaced the
+// result pane, or -1 when none came.
+int TestMainWindow::ticksWhileReading()
+{
+    auto *pane = child<QPlainTextEdit>(window.get(), "textEdit_result");
+    selectPath(client->exePath(), true);
+    LoopTicker ticker;
+    int ticks = -1;
+    connect(pane, &QPlainTextEdit::textChanged, this, [&] { ticks = ticker.ticks(); });
+    child<QPushButton>(window.get(), "btn_getSummonerInfo")->click();
+    const bool shown = QTest::qWaitFor([&] { return ticks >= 0; }, 60000);
+    disconnect(pane, &QPlainTextEdit::textChanged, this, nullptr);
+    QTest::qWait(200); // for a request sent again
+    return shown ? ticks : -1;
+}
+
+void TestMainWindow::longAnswersAreCutInThePane_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("shown"); // characters before the note; 0: no note
+
+    // Words and blanks, where the pane can wrap its lines.
+    const auto words = [](int size) {
+        QByteArray text(size, 'a');
+        for (int i = 7; i < size; i += 8)
+            text[i] = ' ';
+        return text;
+    };
+    const QByteArray emoji = QStringLiteral("\U0001F600").toUtf8(); // two UTF-16 characters
+    QTest::newRow("one under the limit") << words(paneLimit - 1) << 0;
+    QTest::newRow("at the limit") << words(paneLimit) << 0;
+    QTest::newRow("one over the limit") << words(paneLimit + 1) << paneLimit;
+    QTest::newRow("surrogate pair across the limit") << words(paneLimit - 1) + emoji + 'b' << paneLimit - 1;
+    QTest::newRow("surrogate pair ending at the limit") << words(paneLimit - 2) + emoji + 'b' << paneLimit;
+}
+
+void TestMainWindow::longAnswersAreCutInThePane()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, shown);
+    client->server.summoner().setRawBody(body);
+    LogCatcher log;
+
+    QVERIFY(ticksWhileReading() >= 0);
+
+    const QString text = QString::fromUtf8(body);
+    const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
+    const QString expected = shown == 0 ? text : cutInPane(text, shown);
+    QCOMPARE(pane.size(), expected.size());
+    QVERIFY(pane == expected);
+    // Only the pane is cut: the log has the whole answer.
+    QVERIFY(log.carries(text));
 }
 
 QTEST_MAIN(TestMainWindow)
