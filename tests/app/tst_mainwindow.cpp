@@ -42,6 +42,14 @@ QString cutInPane(const QString &text, int shown)
     return text.left(shown) + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(text.size()).arg(shown);
 }
 
+// What the pane is to hold, of the last answer the client sent.
+enum class Shown {
+    Whole,   // all of it
+    Half,    // the half that was sent before the connection was closed
+    Nothing, // no answer came
+    Given,   // the text of the row
+};
+
 // A simulated client with its lockfile in a folder of its own: the folder a
 // user's client would be installed in.
 struct Client
@@ -98,6 +106,8 @@ T *child(QWidget *window, const char *name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Shown)
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -124,6 +134,8 @@ private slots:
     void jsonIsSentAsTyped();
     void practiceToolNameRepeatsWithinASecond();
     void resultPaneHoldsTheLastReplyAlone();
+    void hostileAnswersShowAsTheyArrived_data();
+    void hostileAnswersShowAsTheyArrived();
     void longAnswersAreCutInThePane_data();
     void longAnswersAreCutInThePane();
 
@@ -133,6 +145,7 @@ private:
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
     int ticksWhileReading();
+    QList<int> statusesArrived() const;
 
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
@@ -538,6 +551,98 @@ int TestMainWindow::ticksWhileReading()
     disconnect(pane, &QPlainTextEdit::textChanged, this, nullptr);
     QTest::qWait(200); // for a request sent again
     return shown ? ticks : -1;
+}
+
+QList<int> TestMainWindow::statusesArrived() const
+{
+    QList<int> statuses;
+    for (const RecordedRequest &entry : client->server.requests())
+        statuses.append(entry.status);
+    return statuses;
+}
+
+void TestMainWindow::hostileAnswersShowAsTheyArrived_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<Shown>("shown");
+    QTest::addColumn<QString>("text"); // for Shown::Given
+    QTest::addColumn<QStringList>("labels"); // name, level, experience
+    QTest::addColumn<bool>("nameBox");
+    QTest::addColumn<QList<int>>("statuses"); // of the requests that arrived, in order
+    QTest::addColumn<bool>("slow");
+
+    const QStringList read{summonerShown, QStringLiteral("147"), QStringLiteral("1320 / 2976")};
+    const QStringList unknown{QStringLiteral("未知"), QStringLiteral("0"), QStringLiteral("0 / 0")};
+    // Qt's challenge round: without credentials first, then with those of
+    // the URL.
+    const QList<int> answered{401, 200};
+    const QString document = QString::fromUtf8(SimulatedSummoner().body());
+    const QString gameNameStart = QStringLiteral("\"gameName\":\"");
+    const int nameAt = document.indexOf(gameNameStart) + gameNameStart.size();
+
+    QTest::newRow("64 MB") << Fault::Huge << Shown::Whole << QString() << read << false << answered << true;
+    QTest::newRow("dripped") << Fault::Drip << Shown::Whole << QString()
+                             << QStringList{QStringLiteral("滴水"), QStringLiteral("30"), QStringLiteral("0 / 0")}
+                             << false << answered << true;
+    QTest::newRow("cut") << Fault::Cut << Shown::Half << QString() << unknown << true << answered << false;
+    QTest::newRow("TLS 1.3 only") << Fault::Tls13Only << Shown::Nothing << QString() << unknown << true << QList<int>()
+                                  << false;
+    QTest::newRow("ClientHello answered in plain text") << Fault::Garbage << Shown::Nothing << QString() << unknown
+                                                        << true << QList<int>() << false;
+    QTest::newRow("invalid UTF-8") << Fault::InvalidUtf8 << Shown::Given
+                                   << QString(document).insert(nameAt, QChar(0xFFFD)) << unknown << true << answered
+                                   << false;
+    // The pane ends at the NUL; the JSON reader takes the NUL into the name.
+    QTest::newRow("NUL byte") << Fault::Nul << Shown::Given << document.left(nameAt)
+                              << QStringList{QChar(0) + summonerShown, read.at(1), read.at(2)} << false << answered
+                              << false;
+    QTest::newRow("nested 100,000 deep") << Fault::Deep << Shown::Whole << QString() << unknown << true << answered
+                                         << false;
+    QTest::newRow("401 to the right password") << Fault::Reject << Shown::Whole << QString() << unknown << true
+                                               << QList<int>{401, 401} << false;
+    QTest::newRow("500") << Fault::ServerError << Shown::Whole << QString() << unknown << true << QList<int>{401, 500}
+                         << false;
+}
+
+void TestMainWindow::hostileAnswersShowAsTheyArrived()
+{
+    QFETCH(Fault, fault);
+    QFETCH(Shown, shown);
+    QFETCH(QString, text);
+    QFETCH(QStringList, labels);
+    QFETCH(bool, nameBox);
+    QFETCH(QList<int>, statuses);
+    QFETCH(bool, slow);
+    applyFault(&client->server, fault, SimulatedClient::summonerPath);
+    LogCatcher log;
+    log.watchFor(client->server.password());
+
+    const int ticks = ticksWhileReading();
+    QVERIFY(ticks >= 0);
+
+    QCOMPARE(statusesArrived(), statuses);
+    QCOMPARE(client->server.connectionCount(), 1);
+    const QByteArray answer = statuses.isEmpty() ? QByteArray() : client->server.requests().last().answer;
+    if (shown == Shown::Whole)
+        text = QString::fromUtf8(answer);
+    else if (shown == Shown::Half)
+        text = QString::fromUtf8(answer.left(answer.size() / 2));
+    QVERIFY(shown != Shown::Nothing || text.isEmpty());
+    const QString inPane = text.size() > paneLimit ? cutInPane(text, paneLimit) : text;
+    const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
+    QCOMPARE(pane.size(), inPane.size());
+    QVERIFY(pane == inPane);
+
+    QCOMPARE((QStringList{child<QLabel>(window.get(), "lbl_name")->text(), child<QLabel>(window.get(), "lbl_level")->text(),
+                          child<QLabel>(window.get(), "lbl_xp")->text()}),
+             labels);
+    QCOMPARE(answerer->count(), nameBox ? 1 : 0);
+    if (nameBox)
+        QCOMPARE(answerer->boxes().first().text, nameCritical);
+    if (slow)
+        QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+    QVERIFY(log.carries(text));
+    QVERIFY(!log.leaked());
 }
 
 void TestMainWindow::longAnswersAreCutInThePane_data()
