@@ -74,17 +74,6 @@ signals:
     void requestRecorded(const RecordedRequest &request);
 
 private:
-    void acceptConnections();
-    HttpResponse handle(const HttpRequest &request);
-    HttpResponse route(const HttpRequest &request);
-    bool isAuthorised(const HttpRequest &request) const;
-
-    TlsServer server;
-    QString secret;
-    QString startError;
-    QSslCertificate serverCertificate;
-    SimulatedSummoner summonerState;
-    SimulatedLobby lobbyState;
     struct ReplyFaults
     {
         int delayMs = 0;
@@ -93,9 +82,20 @@ private:
         int size = 0;
         int status = 0;
     };
-    void answerInPlainText(QSslSocket *socket);
-    void applyFaults(const ReplyFaults &faults, HttpResponse *response) const;
 
+    void acceptConnections();
+    void answerInPlainText(QSslSocket *socket);
+    HttpResponse handle(const HttpRequest &request);
+    HttpResponse route(const HttpRequest &request);
+    void applyFaults(const ReplyFaults &faults, HttpResponse *response) const;
+    bool isAuthorised(const HttpRequest &request) const;
+
+    TlsServer server;
+    QString secret;
+    QString startError;
+    QSslCertificate serverCertificate;
+    SimulatedSummoner summonerState;
+    SimulatedLobby lobbyState;
     QHash<QByteArray, ReplyFaults> faults;
     Handshake handshake = Handshake::Tls12;
     bool rejectingCredentials = false;
