@@ -152,6 +152,9 @@ void TestHostileClient::everyFaultEndsInOneResult()
         arrived.append(entry.status);
     QCOMPARE(arrived, statuses);
     QCOMPARE(server->connectionCount(), 1);
+    // The credentials go with the second request alone, also when refused.
+    for (int i = 0; i < statuses.size(); ++i)
+        QCOMPARE(server->requests().at(i).authorised, i == 1);
 
     const QByteArray answer = arrived.isEmpty() ? QByteArray() : server->requests().last().answer;
     if (shown == Shown::Whole)

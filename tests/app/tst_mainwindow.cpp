@@ -622,6 +622,9 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
 
     QCOMPARE(statusesArrived(), statuses);
     QCOMPARE(client->server.connectionCount(), 1);
+    // The credentials go with the second request alone, also when refused.
+    for (int i = 0; i < statuses.size(); ++i)
+        QCOMPARE(client->server.requests().at(i).authorised, i == 1);
     const QByteArray answer = statuses.isEmpty() ? QByteArray() : client->server.requests().last().answer;
     if (shown == Shown::Whole)
         text = QString::fromUtf8(answer);
