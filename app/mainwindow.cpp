@@ -18,6 +18,24 @@ const QString clientExeName = QStringLiteral("LeagueClient.exe");
 const int clientExeSuffixLength = 17;
 const QString unknownName = QStringLiteral("未知");
 
+// The result pane lays a reply out, and paints it, while the window waits:
+// a reply is mostly one long line, and at about 0.4 s per MB a 64 MB answer
+// froze the window for some 45 s. Longer answers are shown up to this many
+// UTF-16 characters, with a note; the log and result() still carry the
+// whole text.
+constexpr int resultPaneLimit = 1 << 20;
+
+QString shownResult(const QString &result)
+{
+    if (result.size() <= resultPaneLimit)
+        return result;
+    int shown = resultPaneLimit;
+    if (result.at(shown - 1).isHighSurrogate())
+        --shown; // never half a surrogate pair
+    return result.left(shown)
+        + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(result.size()).arg(shown);
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -71,7 +89,7 @@ void MainWindow::onRefresh()
 
 void MainWindow::onResult(const QString &result)
 {
-    ui->textEdit_result->setPlainText(result);
+    ui->textEdit_result->setPlainText(shownResult(result));
 }
 
 void MainWindow::onSummonerInfo(const SummonerInfo &info)

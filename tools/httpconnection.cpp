@@ -3,10 +3,13 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 constexpr int maxHeadBytes = 64 * 1024;
 constexpr qint64 maxBodyBytes = 4 * 1024 * 1024;
+constexpr int streamPieceBytes = 1024 * 1024;
 
 bool wantsKeepAlive(const HttpRequest &request)
 {
@@ -133,7 +136,8 @@ void HttpConnection::dispatch(const HttpRequest &request)
     QTimer::singleShot(response.delayMs, this, [this, response, keepAlive] {
         waiting = false;
         write(response, keepAlive);
-        processBuffer();
+        if (!waiting)
+            processBuffer();
     });
 }
 
@@ -155,9 +159,82 @@ void HttpConnection::write(const HttpResponse &response, bool keepAlive)
         close();
         return;
     }
+    if (response.dripMs > 0 && !response.body.isEmpty()) {
+        socket->write(head);
+        drip(response.body, response.dripMs, keepAlive);
+        return;
+    }
+    if (response.body.size() > streamPieceBytes) {
+        socket->write(head);
+        stream(response.body, keepAlive);
+        return;
+    }
     socket->write(head + response.body);
     if (!keepAlive)
         close();
+}
+
+// Writes a big body a piece at a time, each once the socket has nearly sent
+// the one before: handed over whole, 64 MB would be copied several times
+// into the TLS layer before the first byte went out.
+void HttpConnection::stream(const QByteArray &body, bool keepAlive)
+{
+    waiting = true;
+    struct Feed
+    {
+        int sent = 0;
+        QMetaObject::Connection connection;
+    };
+    const auto state = std::make_shared<Feed>();
+    const auto feed = [this, body, keepAlive, state] {
+        if (closing) {
+            disconnect(state->connection);
+            return;
+        }
+        if (socket->bytesToWrite() + socket->encryptedBytesToWrite() >= streamPieceBytes)
+            return;
+        const int piece = qMin(streamPieceBytes, body.size() - state->sent);
+        socket->write(body.constData() + state->sent, piece);
+        state->sent += piece;
+        if (state->sent < body.size())
+            return;
+        disconnect(state->connection);
+        resume(keepAlive);
+    };
+    state->connection = connect(socket, &QSslSocket::encryptedBytesWritten, this, feed);
+    feed();
+}
+
+// Writes the body one byte per tick; the requests behind it wait until the
+// last byte is out.
+void HttpConnection::drip(const QByteArray &body, int intervalMs, bool keepAlive)
+{
+    waiting = true;
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer, body, keepAlive, sent = 0]() mutable {
+        if (closing) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        socket->write(body.constData() + sent, 1);
+        if (++sent < body.size())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        resume(keepAlive);
+    });
+    timer->start(intervalMs);
+}
+
+void HttpConnection::resume(bool keepAlive)
+{
+    waiting = false;
+    if (!keepAlive) {
+        close();
+        return;
+    }
+    processBuffer();
 }
 
 void HttpConnection::close()

@@ -31,12 +31,15 @@ private:
     void fail(int status, const QString &message);
     void dispatch(const HttpRequest &request);
     void write(const HttpResponse &response, bool keepAlive);
+    void stream(const QByteArray &body, bool keepAlive);
+    void drip(const QByteArray &body, int intervalMs, bool keepAlive);
+    void resume(bool keepAlive);
     void close();
 
     QSslSocket *socket;
     Handler handler;
     QByteArray buffer;
-    bool waiting = false;   // an answer is being held back; later requests wait
+    bool waiting = false;   // an answer is held back or still dripping; later requests wait
     bool closing = false;
     bool continueSent = false;
 };

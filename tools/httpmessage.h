@@ -32,6 +32,7 @@ struct HttpResponse
     QByteArray body;
     int delayMs = 0;  // held back that long before it is written
     bool cut = false; // the connection is closed halfway through the body
+    int dripMs = 0;   // the body written one byte at a time, this far apart
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append(qMakePair(name, value)); }
 

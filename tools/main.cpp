@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
+#include <limits>
+
 #include <unistd.h>
 
 namespace {
@@ -26,16 +28,22 @@ struct Options
     QCommandLineOption dir{QStringLiteral("dir"), QStringLiteral("Folder to run in (as LeagueClient.exe) and to keep the lockfile in."), QStringLiteral("folder")};
     QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Port to listen on; by default one the system picks."), QStringLiteral("port"), QStringLiteral("0")};
     QCommandLineOption record{QStringLiteral("record"), QStringLiteral("Append every request received to this file, one JSON line each (body in base64)."), QStringLiteral("file")};
-    QCommandLineOption summoner{QStringLiteral("summoner"), QStringLiteral("Current-summoner reply: document, empty, array, invalid or noname."), QStringLiteral("reply"), QStringLiteral("document")};
+    QCommandLineOption summoner{QStringLiteral("summoner"), QStringLiteral("Current-summoner reply: document, empty, array, invalid, noname, bad-utf8 (a byte 0xFF in gameName), nul (a NUL byte in gameName) or deep (arrays nested 100000 deep in one more member)."), QStringLiteral("reply"), QStringLiteral("document")};
     QCommandLineOption summonerId{QStringLiteral("summoner-id"), QStringLiteral("summonerId of the summoner document."), QStringLiteral("id")};
     QCommandLineOption displayName{QStringLiteral("display-name"), QStringLiteral("displayName of the summoner document (empty by default, as today's client sends it)."), QStringLiteral("name")};
     QCommandLineOption gameName{QStringLiteral("game-name"), QStringLiteral("gameName of the summoner document."), QStringLiteral("name")};
     QCommandLineOption delay{QStringLiteral("delay"), QStringLiteral("Hold every summoner and lobby answer back this long."), QStringLiteral("ms")};
     QCommandLineOption cut{QStringLiteral("cut"), QStringLiteral("Close the connection halfway through every summoner and lobby answer.")};
+    QCommandLineOption drip{QStringLiteral("drip"), QStringLiteral("Write the body of every summoner and lobby answer one byte at a time, this far apart."), QStringLiteral("ms")};
+    QCommandLineOption size{QStringLiteral("size"), QStringLiteral("Grow every summoner and lobby answer that is a JSON object to this many bytes (a suffix K or M counts KiB or MiB) with a member \"padding\" that no client reads."), QStringLiteral("bytes")};
+    QCommandLineOption status{QStringLiteral("status"), QStringLiteral("Answer every summoner and lobby request with the client's error document and this status, 500 say."), QStringLiteral("code")};
+    QCommandLineOption rejectCredentials{QStringLiteral("reject-credentials"), QStringLiteral("Answer 401 with a Basic challenge to every request, also to the right password.")};
+    QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone) or garbage (the ClientHello answered in plain text)."), QStringLiteral("kind"), QStringLiteral("tls12")};
 
     QList<QCommandLineOption> all() const
     {
-        return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut};
+        return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status,
+                rejectCredentials, handshake};
     }
 };
 
@@ -71,7 +79,35 @@ bool relaunchAs(const QString &target, char *argv[])
     return false;
 }
 
-bool configure(SimulatedClient *client, const QCommandLineParser &parser, const Options &options)
+// A count of bytes, with an optional suffix K or M; -1 when it is none.
+int byteCount(QString text)
+{
+    int unit = 1;
+    if (text.endsWith(QLatin1Char('K'), Qt::CaseInsensitive))
+        unit = 1 << 10;
+    else if (text.endsWith(QLatin1Char('M'), Qt::CaseInsensitive))
+        unit = 1 << 20;
+    if (unit > 1)
+        text.chop(1);
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    if (!ok || count < 0 || count > std::numeric_limits<int>::max() / unit)
+        return -1;
+    return count * unit;
+}
+
+template<typename T>
+bool choose(const QHash<QString, T> &choices, const QString &what, const QString &value, T *chosen)
+{
+    if (!choices.contains(value)) {
+        err() << "unknown " << what << ": " << value << Qt::endl;
+        return false;
+    }
+    *chosen = choices.value(value);
+    return true;
+}
+
+bool configureSummoner(SimulatedSummoner *summoner, const QCommandLineParser &parser, const Options &options)
 {
     static const QHash<QString, SimulatedSummoner::Reply> replies{
         {QStringLiteral("document"), SimulatedSummoner::Reply::Document},
@@ -79,23 +115,48 @@ bool configure(SimulatedClient *client, const QCommandLineParser &parser, const 
         {QStringLiteral("array"), SimulatedSummoner::Reply::EmptyArray},
         {QStringLiteral("invalid"), SimulatedSummoner::Reply::InvalidJson},
         {QStringLiteral("noname"), SimulatedSummoner::Reply::NoName},
+        {QStringLiteral("bad-utf8"), SimulatedSummoner::Reply::InvalidUtf8},
+        {QStringLiteral("nul"), SimulatedSummoner::Reply::NulByte},
+        {QStringLiteral("deep"), SimulatedSummoner::Reply::DeepNesting},
     };
-    const QString reply = parser.value(options.summoner);
-    if (!replies.contains(reply)) {
-        err() << "unknown summoner reply: " << reply << Qt::endl;
+    SimulatedSummoner::Reply reply;
+    if (!choose(replies, QStringLiteral("summoner reply"), parser.value(options.summoner), &reply))
+        return false;
+    summoner->setReply(reply);
+    if (parser.isSet(options.summonerId))
+        summoner->setSummonerId(parser.value(options.summonerId).toLongLong());
+    if (parser.isSet(options.displayName))
+        summoner->setDisplayName(parser.value(options.displayName));
+    if (parser.isSet(options.gameName))
+        summoner->setGameName(parser.value(options.gameName));
+    return true;
+}
+
+bool configure(SimulatedClient *client, const QCommandLineParser &parser, const Options &options)
+{
+    static const QHash<QString, SimulatedClient::Handshake> handshakes{
+        {QStringLiteral("tls12"), SimulatedClient::Handshake::Tls12},
+        {QStringLiteral("tls13"), SimulatedClient::Handshake::Tls13Only},
+        {QStringLiteral("garbage"), SimulatedClient::Handshake::Garbage},
+    };
+    SimulatedClient::Handshake handshake;
+    if (!configureSummoner(&client->summoner(), parser, options)
+        || !choose(handshakes, QStringLiteral("handshake"), parser.value(options.handshake), &handshake))
+        return false;
+    client->setHandshake(handshake);
+    client->setRejectingCredentials(parser.isSet(options.rejectCredentials));
+
+    const int size = parser.isSet(options.size) ? byteCount(parser.value(options.size)) : 0;
+    if (size < 0) {
+        err() << "not a size: " << parser.value(options.size) << Qt::endl;
         return false;
     }
-    SimulatedSummoner &summoner = client->summoner();
-    summoner.setReply(replies.value(reply));
-    if (parser.isSet(options.summonerId))
-        summoner.setSummonerId(parser.value(options.summonerId).toLongLong());
-    if (parser.isSet(options.displayName))
-        summoner.setDisplayName(parser.value(options.displayName));
-    if (parser.isSet(options.gameName))
-        summoner.setGameName(parser.value(options.gameName));
     for (const QByteArray &path : {SimulatedClient::summonerPath, SimulatedClient::lobbyPath}) {
         client->setReplyDelay(path, parser.value(options.delay).toInt());
         client->setCutReply(path, parser.isSet(options.cut));
+        client->setReplyDrip(path, parser.value(options.drip).toInt());
+        client->setReplySize(path, size);
+        client->setReplyStatus(path, parser.value(options.status).toInt());
     }
     return true;
 }

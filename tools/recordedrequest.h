@@ -12,7 +12,8 @@ struct RecordedRequest
 {
     HttpRequest request;
     bool authorised = false;
-    int status = 0; // of the answer
+    int status = 0;     // of the answer
+    QByteArray answer;  // its body, whole, also when a fault mode cuts it
 
     // One line of a record file: the body base64-encoded, so that it can be
     // compared byte for byte.

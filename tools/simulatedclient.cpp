@@ -19,6 +19,28 @@ QString newPassword()
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// A JSON object grown to `size` bytes by one more member, which no client
+// reads; other bodies, and those already that long, stay as they are. The
+// member is text, words of seven letters and a blank ("xxxxxxx xxxxxxx "),
+// so that a text view can wrap it between them.
+QByteArray padded(const QByteArray &body, int size)
+{
+    if (!body.startsWith('{') || !body.endsWith('}'))
+        return body;
+    const QByteArray member = body == "{}" ? "\"padding\":\"" : ",\"padding\":\"";
+    const int fill = size - body.size() - member.size() - 1;
+    if (fill < 0)
+        return body;
+    QByteArray grown(size, 'x');
+    char *at = grown.data();
+    at = std::copy(body.constData(), body.constData() + body.size() - 1, at);
+    at = std::copy(member.constData(), member.constData() + member.size(), at);
+    for (char *blank = at + 7; blank < at + fill; blank += 8)
+        *blank = ' ';
+    std::copy_n("\"}", 2, grown.data() + size - 2);
+    return grown;
+}
+
 HttpResponse methodNotAllowed(const QByteArray &allowed)
 {
     HttpResponse response = HttpResponse::error(405, "RPC_ERROR", QStringLiteral("Method not allowed"));
@@ -74,15 +96,34 @@ QSslCertificate SimulatedClient::certificate() const
 
 void SimulatedClient::setReplyDelay(const QByteArray &path, int ms)
 {
-    delays.insert(path, ms);
+    faults[path].delayMs = ms;
 }
 
 void SimulatedClient::setCutReply(const QByteArray &path, bool cut)
 {
-    if (cut)
-        cutPaths.insert(path);
-    else
-        cutPaths.remove(path);
+    faults[path].cut = cut;
+}
+
+void SimulatedClient::setReplyDrip(const QByteArray &path, int ms)
+{
+    faults[path].dripMs = ms;
+}
+
+void SimulatedClient::setReplySize(const QByteArray &path, int bytes)
+{
+    faults[path].size = bytes;
+}
+
+void SimulatedClient::setReplyStatus(const QByteArray &path, int status)
+{
+    faults[path].status = status;
+}
+
+void SimulatedClient::setHandshake(Handshake handshake)
+{
+    this->handshake = handshake;
+    server.setProtocol(handshake == Handshake::Tls13Only ? QSsl::TlsV1_3OrLater : QSsl::TlsV1_2);
+    server.setEncrypted(handshake != Handshake::Garbage);
 }
 
 QList<RecordedRequest> SimulatedClient::authorisedRequests() const
@@ -97,8 +138,24 @@ void SimulatedClient::acceptConnections()
 {
     while (server.hasPendingConnections()) {
         auto *socket = qobject_cast<QSslSocket *>(server.nextPendingConnection());
-        new HttpConnection(socket, [this](const HttpRequest &request) { return handle(request); }, this);
+        ++connections;
+        if (handshake == Handshake::Garbage)
+            answerInPlainText(socket);
+        else
+            new HttpConnection(socket, [this](const HttpRequest &request) { return handle(request); }, this);
     }
+}
+
+// What a plain HTTP server on the port would answer to a ClientHello. The
+// connection stays open: the client has to give up by itself.
+void SimulatedClient::answerInPlainText(QSslSocket *socket)
+{
+    connect(socket, &QSslSocket::readyRead, socket, [socket] {
+        socket->readAll();
+        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n\r\n"
+                      "This is no TLS.\n");
+    });
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
 }
 
 HttpResponse SimulatedClient::handle(const HttpRequest &request)
@@ -113,19 +170,30 @@ HttpResponse SimulatedClient::handle(const HttpRequest &request)
     entry.authorised = isAuthorised(request);
 
     HttpResponse response;
-    if (entry.authorised) {
+    if (entry.authorised && !rejectingCredentials) {
         response = route(request);
-        response.delayMs = delays.value(request.path());
-        response.cut = cutPaths.contains(request.path());
+        applyFaults(faults.value(request.path()), &response);
     } else {
         // Clients send the credentials of a URL only when asked for them.
         response = HttpResponse::error(401, "RPC_ERROR", QStringLiteral("Invalid or missing credentials"));
         response.addHeader("WWW-Authenticate", "Basic realm=\"RiotRemoting\"");
     }
     entry.status = response.status;
+    entry.answer = response.body;
     record.append(entry);
     emit requestRecorded(entry);
     return response;
+}
+
+void SimulatedClient::applyFaults(const ReplyFaults &faults, HttpResponse *response) const
+{
+    if (faults.status != 0)
+        *response = HttpResponse::error(faults.status, "RPC_ERROR", QStringLiteral("Simulated failure"));
+    if (faults.size > 0)
+        response->body = padded(response->body, faults.size);
+    response->delayMs = faults.delayMs;
+    response->cut = faults.cut;
+    response->dripMs = faults.dripMs;
 }
 
 HttpResponse SimulatedClient::route(const HttpRequest &request)

@@ -9,7 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
+
+class QSslSocket;
 
 // A stand-in for the game client's local API: HTTPS on 127.0.0.1 with a
 // certificate made at every start, TLS 1.2 only, HTTP/1.1 with keep-alive,
@@ -38,10 +39,29 @@ public:
 
     SimulatedSummoner &summoner() { return summonerState; }
 
-    // Fault modes of the answers for one path: held back for `ms`, or cut
-    // off halfway through the body.
+    // Fault modes of the answers for one path: held back for `ms`; cut off
+    // halfway through the body; the body written one byte every `ms`; a JSON
+    // object grown to `bytes` by one more member, "padding", which no client
+    // reads; the client's error document with `status` (0: the answer
+    // itself).
     void setReplyDelay(const QByteArray &path, int ms);
     void setCutReply(const QByteArray &path, bool cut);
+    void setReplyDrip(const QByteArray &path, int ms);
+    void setReplySize(const QByteArray &path, int bytes);
+    void setReplyStatus(const QByteArray &path, int status);
+
+    // Fault modes of every exchange: how the TLS handshake goes, and a 401
+    // challenge to every request, also to one with the right credentials.
+    enum class Handshake {
+        Tls12,     // the game client's: TLS 1.2 alone
+        Tls13Only, // a version that the program does not offer
+        Garbage,   // the ClientHello answered in plain text
+    };
+    void setHandshake(Handshake handshake);
+    void setRejectingCredentials(bool rejecting) { rejectingCredentials = rejecting; }
+
+    // TCP connections accepted, whether or not a request came over them.
+    int connectionCount() const { return connections; }
 
     const QList<RecordedRequest> &requests() const { return record; }
     // Those that carried the right credentials: what a client sent once the
@@ -54,9 +74,20 @@ signals:
     void requestRecorded(const RecordedRequest &request);
 
 private:
+    struct ReplyFaults
+    {
+        int delayMs = 0;
+        bool cut = false;
+        int dripMs = 0;
+        int size = 0;
+        int status = 0;
+    };
+
     void acceptConnections();
+    void answerInPlainText(QSslSocket *socket);
     HttpResponse handle(const HttpRequest &request);
     HttpResponse route(const HttpRequest &request);
+    void applyFaults(const ReplyFaults &faults, HttpResponse *response) const;
     bool isAuthorised(const HttpRequest &request) const;
 
     TlsServer server;
@@ -65,8 +96,10 @@ private:
     QSslCertificate serverCertificate;
     SimulatedSummoner summonerState;
     SimulatedLobby lobbyState;
-    QHash<QByteArray, int> delays;
-    QSet<QByteArray> cutPaths;
+    QHash<QByteArray, ReplyFaults> faults;
+    Handshake handshake = Handshake::Tls12;
+    bool rejectingCredentials = false;
+    int connections = 0;
     QList<RecordedRequest> record;
 };
 

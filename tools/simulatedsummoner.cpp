@@ -6,6 +6,7 @@ namespace {
 
 constexpr int xpSinceLastLevel = 1320;
 constexpr int xpUntilNextLevel = 2976;
+const QByteArray gameNameStart = QByteArrayLiteral("\"gameName\":\"");
 
 QJsonObject rerollPoints()
 {
@@ -57,12 +58,26 @@ QByteArray SimulatedSummoner::body() const
     case Reply::EmptyArray:
         return QByteArrayLiteral("[]");
     case Reply::InvalidJson: {
-        const QByteArray whole = QJsonDocument(document()).toJson(QJsonDocument::Compact);
+        const QByteArray whole = documentBytes();
         return whole.left(whole.size() / 2);
+    }
+    case Reply::InvalidUtf8:
+        return documentBytes().replace(gameNameStart, gameNameStart + '\xff');
+    case Reply::NulByte:
+        return documentBytes().replace(gameNameStart, gameNameStart + '\0');
+    case Reply::DeepNesting: {
+        QByteArray whole = documentBytes();
+        whole.chop(1);
+        return whole + ",\"nested\":" + QByteArray(nestingDepth, '[') + QByteArray(nestingDepth, ']') + '}';
     }
     case Reply::Document:
     case Reply::NoName:
         break;
     }
+    return documentBytes();
+}
+
+QByteArray SimulatedSummoner::documentBytes() const
+{
     return QJsonDocument(document()).toJson(QJsonDocument::Compact);
 }

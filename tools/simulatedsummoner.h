@@ -18,7 +18,12 @@ public:
         EmptyArray,  // "[]"
         InvalidJson, // a body cut short in the middle of the document
         NoName,      // the document with an empty "displayName" and no "gameName"
+        InvalidUtf8, // the document with a byte 0xFF at the start of the "gameName" text
+        NulByte,     // the document with a NUL byte at the start of the "gameName" text
+        DeepNesting, // the document with one more member: arrays nested nestingDepth deep
     };
+
+    static constexpr int nestingDepth = 100000;
 
     void setReply(Reply reply) { this->reply = reply; }
     void setSummonerId(qint64 id) { summonerId = id; }
@@ -32,6 +37,8 @@ public:
     QByteArray body() const;
 
 private:
+    QByteArray documentBytes() const;
+
     Reply reply = Reply::Document;
     qint64 summonerId = 1965283017;
     QString displayName;

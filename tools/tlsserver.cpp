@@ -22,9 +22,9 @@ void TlsServer::incomingConnection(qintptr socketDescriptor)
     }
     socket->setLocalCertificate(certificate);
     socket->setPrivateKey(key);
-    // The game client speaks TLS 1.2 and nothing else.
-    socket->setProtocol(QSsl::TlsV1_2);
+    socket->setProtocol(protocol);
     socket->setPeerVerifyMode(QSslSocket::VerifyNone);
     addPendingConnection(socket);
-    socket->startServerEncryption();
+    if (encrypted)
+        socket->startServerEncryption();
 }

@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 #include "discovery/clientdiscovery.h"
+#include "hostilefaults.h"
+#include "logcatcher.h"
 #include "modalanswerer.h"
 #include "tools/clientlockfile.h"
 #include "tools/simulatedclient.h"
@@ -30,6 +32,23 @@ const QString summonerWarning = QStringLiteral("请先开启游戏再获取召�
 const QString guardWarning = QStringLiteral("请先获取召唤师信息在进行创建！");
 const QString nameCritical = QStringLiteral("未能获取到正确的召唤师信息，请联系作者！");
 const QString noLockfile = QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
+
+// The most of an answer that the result pane shows, in UTF-16 characters.
+constexpr int paneLimit = 1 << 20;
+
+// What the pane shows of an answer cut after `shown` characters.
+QString cutInPane(const QString &text, int shown)
+{
+    return text.left(shown) + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(text.size()).arg(shown);
+}
+
+// What the pane is to hold, of the last answer the client sent.
+enum class Shown {
+    Whole,   // all of it
+    Half,    // the half that was sent before the connection was closed
+    Nothing, // no answer came
+    Given,   // the text of the row
+};
 
 // A simulated client with its lockfile in a folder of its own: the folder a
 // user's client would be installed in.
@@ -87,6 +106,8 @@ T *child(QWidget *window, const char *name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Shown)
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -113,12 +134,18 @@ private slots:
     void jsonIsSentAsTyped();
     void practiceToolNameRepeatsWithinASecond();
     void resultPaneHoldsTheLastReplyAlone();
+    void hostileAnswersShowAsTheyArrived_data();
+    void hostileAnswersShowAsTheyArrived();
+    void longAnswersAreCutInThePane_data();
+    void longAnswersAreCutInThePane();
 
 private:
     void openWindow();
     void selectPath(const QString &path, bool manual);
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
+    int ticksWhileReading();
+    QList<int> statusesArrived() const;
 
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
@@ -507,6 +534,156 @@ void TestMainWindow::resultPaneHoldsTheLastReplyAlone()
     QCOMPARE(pane->toPlainText(), QString());
     QCOMPARE(answerer->count(), 1);
     QCOMPARE(answerer->boxes().first().text, nameCritical);
+}
+
+// Reads the summoner of the test's client, waiting long enough for a 64 MB
+// answer. Gives how often a 10 ms timer ticked until the answer replaced the
+// result pane, or -1 when none came.
+int TestMainWindow::ticksWhileReading()
+{
+    auto *pane = child<QPlainTextEdit>(window.get(), "textEdit_result");
+    selectPath(client->exePath(), true);
+    LoopTicker ticker;
+    int ticks = -1;
+    connect(pane, &QPlainTextEdit::textChanged, this, [&] { ticks = ticker.ticks(); });
+    child<QPushButton>(window.get(), "btn_getSummonerInfo")->click();
+    const bool shown = QTest::qWaitFor([&] { return ticks >= 0; }, 60000);
+    disconnect(pane, &QPlainTextEdit::textChanged, this, nullptr);
+    QTest::qWait(200); // for a request sent again
+    return shown ? ticks : -1;
+}
+
+QList<int> TestMainWindow::statusesArrived() const
+{
+    QList<int> statuses;
+    for (const RecordedRequest &entry : client->server.requests())
+        statuses.append(entry.status);
+    return statuses;
+}
+
+void TestMainWindow::hostileAnswersShowAsTheyArrived_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<Shown>("shown");
+    QTest::addColumn<QString>("text"); // for Shown::Given
+    QTest::addColumn<QStringList>("labels"); // name, level, experience
+    QTest::addColumn<bool>("nameBox");
+    QTest::addColumn<QList<int>>("statuses"); // of the requests that arrived, in order
+    QTest::addColumn<bool>("slow");
+
+    const QStringList read{summonerShown, QStringLiteral("147"), QStringLiteral("1320 / 2976")};
+    const QStringList unknown{QStringLiteral("未知"), QStringLiteral("0"), QStringLiteral("0 / 0")};
+    // Qt's challenge round: without credentials first, then with those of
+    // the URL.
+    const QList<int> answered{401, 200};
+    const QString document = QString::fromUtf8(SimulatedSummoner().body());
+    const QString gameNameStart = QStringLiteral("\"gameName\":\"");
+    const int nameAt = document.indexOf(gameNameStart) + gameNameStart.size();
+
+    QTest::newRow("64 MB") << Fault::Huge << Shown::Whole << QString() << read << false << answered << true;
+    QTest::newRow("dripped") << Fault::Drip << Shown::Whole << QString()
+                             << QStringList{QStringLiteral("滴水"), QStringLiteral("30"), QStringLiteral("0 / 0")}
+                             << false << answered << true;
+    QTest::newRow("cut") << Fault::Cut << Shown::Half << QString() << unknown << true << answered << false;
+    QTest::newRow("TLS 1.3 only") << Fault::Tls13Only << Shown::Nothing << QString() << unknown << true << QList<int>()
+                                  << false;
+    QTest::newRow("ClientHello answered in plain text") << Fault::Garbage << Shown::Nothing << QString() << unknown
+                                                        << true << QList<int>() << false;
+    QTest::newRow("invalid UTF-8") << Fault::InvalidUtf8 << Shown::Given
+                                   << QString(document).insert(nameAt, QChar(0xFFFD)) << unknown << true << answered
+                                   << false;
+    // The pane ends at the NUL; the JSON reader takes the NUL into the name.
+    QTest::newRow("NUL byte") << Fault::Nul << Shown::Given << document.left(nameAt)
+                              << QStringList{QChar(0) + summonerShown, read.at(1), read.at(2)} << false << answered
+                              << false;
+    QTest::newRow("nested 100,000 deep") << Fault::Deep << Shown::Whole << QString() << unknown << true << answered
+                                         << false;
+    QTest::newRow("401 to the right password") << Fault::Reject << Shown::Whole << QString() << unknown << true
+                                               << QList<int>{401, 401} << false;
+    QTest::newRow("500") << Fault::ServerError << Shown::Whole << QString() << unknown << true << QList<int>{401, 500}
+                         << false;
+}
+
+void TestMainWindow::hostileAnswersShowAsTheyArrived()
+{
+    QFETCH(Fault, fault);
+    QFETCH(Shown, shown);
+    QFETCH(QString, text);
+    QFETCH(QStringList, labels);
+    QFETCH(bool, nameBox);
+    QFETCH(QList<int>, statuses);
+    QFETCH(bool, slow);
+    applyFault(&client->server, fault, SimulatedClient::summonerPath);
+    LogCatcher log;
+    log.watchFor(client->server.password());
+
+    const int ticks = ticksWhileReading();
+    QVERIFY(ticks >= 0);
+
+    QCOMPARE(statusesArrived(), statuses);
+    QCOMPARE(client->server.connectionCount(), 1);
+    // The credentials go with the second request alone, also when refused.
+    for (int i = 0; i < statuses.size(); ++i)
+        QCOMPARE(client->server.requests().at(i).authorised, i == 1);
+    const QByteArray answer = statuses.isEmpty() ? QByteArray() : client->server.requests().last().answer;
+    if (shown == Shown::Whole)
+        text = QString::fromUtf8(answer);
+    else if (shown == Shown::Half)
+        text = QString::fromUtf8(answer.left(answer.size() / 2));
+    QVERIFY(shown != Shown::Nothing || text.isEmpty());
+    const QString inPane = text.size() > paneLimit ? cutInPane(text, paneLimit) : text;
+    const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
+    QCOMPARE(pane.size(), inPane.size());
+    QVERIFY(pane == inPane);
+
+    QCOMPARE((QStringList{child<QLabel>(window.get(), "lbl_name")->text(), child<QLabel>(window.get(), "lbl_level")->text(),
+                          child<QLabel>(window.get(), "lbl_xp")->text()}),
+             labels);
+    QCOMPARE(answerer->count(), nameBox ? 1 : 0);
+    if (nameBox)
+        QCOMPARE(answerer->boxes().first().text, nameCritical);
+    if (slow)
+        QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+    QVERIFY(log.carries(text));
+    QVERIFY(!log.leaked());
+}
+
+void TestMainWindow::longAnswersAreCutInThePane_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("shown"); // characters before the note; 0: no note
+
+    // Words and blanks, where the pane can wrap its lines.
+    const auto words = [](int size) {
+        QByteArray text(size, 'a');
+        for (int i = 7; i < size; i += 8)
+            text[i] = ' ';
+        return text;
+    };
+    const QByteArray emoji = QStringLiteral("\U0001F600").toUtf8(); // two UTF-16 characters
+    QTest::newRow("one under the limit") << words(paneLimit - 1) << 0;
+    QTest::newRow("at the limit") << words(paneLimit) << 0;
+    QTest::newRow("one over the limit") << words(paneLimit + 1) << paneLimit;
+    QTest::newRow("surrogate pair across the limit") << words(paneLimit - 1) + emoji + 'b' << paneLimit - 1;
+    QTest::newRow("surrogate pair ending at the limit") << words(paneLimit - 2) + emoji + 'b' << paneLimit;
+}
+
+void TestMainWindow::longAnswersAreCutInThePane()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, shown);
+    client->server.summoner().setRawBody(body);
+    LogCatcher log;
+
+    QVERIFY(ticksWhileReading() >= 0);
+
+    const QString text = QString::fromUtf8(body);
+    const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
+    const QString expected = shown == 0 ? text : cutInPane(text, shown);
+    QCOMPARE(pane.size(), expected.size());
+    QVERIFY(pane == expected);
+    // Only the pane is cut: the log has the whole answer.
+    QVERIFY(log.carries(text));
 }
 
 QTEST_MAIN(TestMainWindow)

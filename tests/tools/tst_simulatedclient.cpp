@@ -133,6 +133,7 @@ void verifyErrorDocument(const RawResponse &response, int status)
 
 Q_DECLARE_METATYPE(SimulatedSummoner::Reply)
 Q_DECLARE_METATYPE(QSsl::SslProtocol)
+Q_DECLARE_METATYPE(SimulatedClient::Handshake)
 
 class TestSimulatedClient : public QObject
 {
@@ -155,6 +156,15 @@ private slots:
     void everyKnownQueueIsAccepted();
     void otherRequestsGetErrorDocuments_data();
     void otherRequestsGetErrorDocuments();
+    void bigAnswerIsStreamedInRequestOrder();
+    void paddedAnswerKeepsItsMembers_data();
+    void paddedAnswerKeepsItsMembers();
+    void drippedAnswerComesByteByByte();
+    void errorFaultsAnswerTheErrorDocument_data();
+    void errorFaultsAnswerTheErrorDocument();
+    void handshakeFaults_data();
+    void handshakeFaults();
+    void garbageHandshakeAnswersInPlainText();
     void summonerReplies_data();
     void summonerReplies();
     void lockFileIsWrittenAndRemoved();
@@ -339,6 +349,146 @@ void TestSimulatedClient::cutReplyEndsMidBody()
     QVERIFY(client.buffer.endsWith(whole.left(whole.size() / 2)));
 }
 
+void TestSimulatedClient::bigAnswerIsStreamedInRequestOrder()
+{
+    const int size = 3 << 20;
+    server->setReplySize(SimulatedClient::summonerPath, size);
+    RawClient client;
+    QVERIFY(client.connectTo(server->port()));
+    client.send(request("GET", SimulatedClient::summonerPath, auth())
+                + request("POST", SimulatedClient::lobbyPath, auth(), "{\"queueId\":420}"));
+    const QList<RawResponse> responses = client.read(2);
+
+    QCOMPARE(responses.size(), 2);
+    QCOMPARE(responses.at(0).body.size(), size);
+    QCOMPARE(responses.at(0).body, server->requests().first().answer);
+    QCOMPARE(responses.at(1).json().value(QStringLiteral("gameConfig")).toObject().value(QStringLiteral("queueId")).toInt(), 420);
+}
+
+void TestSimulatedClient::paddedAnswerKeepsItsMembers_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("padded");
+    QTest::newRow("summoner") << QByteArray("GET") << SimulatedClient::summonerPath << (1 << 20) << true;
+    QTest::newRow("lobby") << QByteArray("POST") << SimulatedClient::lobbyPath << 5000 << true;
+    QTest::newRow("already longer") << QByteArray("GET") << SimulatedClient::summonerPath << 100 << false;
+}
+
+void TestSimulatedClient::paddedAnswerKeepsItsMembers()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(int, size);
+    QFETCH(bool, padded);
+    server->setReplySize(path, size);
+    const QByteArray body = method == "POST" ? QByteArray("{\"queueId\":420}") : QByteArray();
+    const QList<RawResponse> responses = exchange(request(method, path, auth(), body));
+
+    QCOMPARE(responses.size(), 1);
+    QCOMPARE(responses.first().status, 200);
+    QJsonObject answer = responses.first().json();
+    if (!padded) {
+        QCOMPARE(responses.first().body, server->summoner().body());
+        return;
+    }
+    QCOMPARE(responses.first().body.size(), size);
+    const QString padding = answer.take(QStringLiteral("padding")).toString();
+    QVERIFY(!padding.isEmpty());
+    QCOMPARE(padding.left(16), QStringLiteral("xxxxxxx xxxxxxx "));
+    QCOMPARE(padding.count(QLatin1Char('x')) + padding.count(QLatin1Char(' ')), padding.size());
+    if (path == SimulatedClient::summonerPath)
+        QCOMPARE(answer, server->summoner().document());
+    else
+        QCOMPARE(answer.value(QStringLiteral("gameConfig")).toObject().value(QStringLiteral("queueId")).toInt(), 420);
+}
+
+void TestSimulatedClient::drippedAnswerComesByteByByte()
+{
+    const QByteArray body = "{\"a\":\"滴\"}";
+    server->summoner().setRawBody(body);
+    server->setReplyDrip(SimulatedClient::summonerPath, 5);
+    RawClient client;
+    QVERIFY(client.connectTo(server->port()));
+    int reads = 0;
+    QObject::connect(&client.socket, &QSslSocket::readyRead, [&reads] { ++reads; });
+    client.send(request("GET", SimulatedClient::summonerPath, auth()));
+    const QList<RawResponse> responses = client.read(1);
+
+    QCOMPARE(responses.size(), 1);
+    QCOMPARE(responses.first().body, body);
+    // The head comes at once, then the body byte by byte: in as many reads,
+    // or a few less when a busy machine lets two bytes meet in one.
+    QVERIFY2(reads > body.size() / 2 && reads <= 1 + body.size(), qPrintable(QString::number(reads)));
+}
+
+void TestSimulatedClient::errorFaultsAnswerTheErrorDocument_data()
+{
+    QTest::addColumn<bool>("rejecting"); // else a status of 500
+    QTest::addColumn<int>("status");
+    QTest::newRow("500") << false << 500;
+    QTest::newRow("401 to the right password") << true << 401;
+}
+
+void TestSimulatedClient::errorFaultsAnswerTheErrorDocument()
+{
+    QFETCH(bool, rejecting);
+    QFETCH(int, status);
+    if (rejecting)
+        server->setRejectingCredentials(true);
+    else
+        server->setReplyStatus(SimulatedClient::summonerPath, status);
+    const QList<RawResponse> responses = exchange(request("GET", SimulatedClient::summonerPath, auth()));
+
+    QCOMPARE(responses.size(), 1);
+    verifyErrorDocument(responses.first(), status);
+    QCOMPARE(responses.first().header("WWW-Authenticate").isNull(), !rejecting);
+    QCOMPARE(server->requests().size(), 1);
+    QVERIFY(server->requests().first().authorised);
+    QCOMPARE(server->requests().first().status, status);
+}
+
+void TestSimulatedClient::handshakeFaults_data()
+{
+    QTest::addColumn<SimulatedClient::Handshake>("handshake");
+    QTest::addColumn<QSsl::SslProtocol>("offered");
+    QTest::addColumn<bool>("accepted");
+    using Handshake = SimulatedClient::Handshake;
+    QTest::newRow("TLS 1.3 only, 1.2 offered") << Handshake::Tls13Only << QSsl::TlsV1_2 << false;
+    QTest::newRow("TLS 1.3 only, 1.3 offered") << Handshake::Tls13Only << QSsl::TlsV1_3OrLater << true;
+    QTest::newRow("plain text") << Handshake::Garbage << QSsl::TlsV1_2OrLater << false;
+}
+
+void TestSimulatedClient::handshakeFaults()
+{
+    QFETCH(SimulatedClient::Handshake, handshake);
+    QFETCH(QSsl::SslProtocol, offered);
+    QFETCH(bool, accepted);
+    server->setHandshake(handshake);
+    RawClient client;
+    QCOMPARE(client.connectTo(server->port(), offered), accepted);
+    QCOMPARE(server->connectionCount(), 1);
+    if (accepted)
+        QCOMPARE(client.socket.sessionProtocol(), QSsl::TlsV1_3);
+}
+
+void TestSimulatedClient::garbageHandshakeAnswersInPlainText()
+{
+    server->setHandshake(SimulatedClient::Handshake::Garbage);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server->port());
+    QVERIFY(socket.waitForConnected(10000));
+    socket.write("\x16\x03\x01 a ClientHello, say");
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&] {
+        answer += socket.readAll();
+        return answer.endsWith("This is no TLS.\n");
+    }, 10000));
+    QVERIFY(answer.startsWith("HTTP/1.1 400 Bad Request\r\n"));
+    QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+}
+
 void TestSimulatedClient::lobbyBodiesAreCheckedAgainstTheSchema_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -445,6 +595,14 @@ void TestSimulatedClient::summonerReplies_data()
     QTest::newRow("empty body") << Reply::EmptyBody << false << QByteArray("");
     QTest::newRow("empty array") << Reply::EmptyArray << false << QByteArray("[]");
     QTest::newRow("invalid JSON") << Reply::InvalidJson << false << QByteArray();
+    const QByteArray document = SimulatedSummoner().body();
+    const QByteArray nameStart = "\"gameName\":\"";
+    QTest::newRow("invalid UTF-8") << Reply::InvalidUtf8 << false << QByteArray(document).replace(nameStart, nameStart + '\xff');
+    QTest::newRow("NUL byte") << Reply::NulByte << false << QByteArray(document).replace(nameStart, nameStart + '\0');
+    const int depth = SimulatedSummoner::nestingDepth;
+    QTest::newRow("nested 100,000 deep") << Reply::DeepNesting << false
+                                         << document.left(document.size() - 1) + ",\"nested\":" + QByteArray(depth, '[')
+            + QByteArray(depth, ']') + '}';
 }
 
 void TestSimulatedClient::summonerReplies()

@@ -1,5 +1,6 @@
 #include "api/lobbymanager.h"
 #include "discovery/lockfilereader.h"
+#include "logcatcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ class TestSimulatedClientProgram : public QObject
 private slots:
     void runsAsTheClientAndStopsCleanly_data();
     void runsAsTheClientAndStopsCleanly();
+    void faultOptionsShapeTheAnswer_data();
+    void faultOptionsShapeTheAnswer();
 };
 
 void TestSimulatedClientProgram::runsAsTheClientAndStopsCleanly_data()
@@ -96,6 +99,73 @@ void TestSimulatedClientProgram::runsAsTheClientAndStopsCleanly()
                                    "\"gameServerRegion\":\"\",\"mapId\":11,\"mutators\":{\"id\":1},"
                                    "\"spectatorPolicy\":\"AllAllowed\",\"teamSize\":5},\"lobbyName\":\"测试房间\","
                                    "\"lobbyPassword\":null},\"isCustom\":true}"));
+}
+
+void TestSimulatedClientProgram::faultOptionsShapeTheAnswer_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");   // read from the summoner answer
+    QTest::addColumn<QString>("marker"); // a part of the answer; none: no answer came
+    QTest::addColumn<int>("minLength");
+
+    const QString named = QStringLiteral("云顶小白#48213");
+    const QString gameName = QStringLiteral("\"gameName\":\"");
+    QTest::newRow("--size") << QStringList{"--size", "1M"} << named << QStringLiteral("\"padding\":\"xxxxxxx xxxxxxx ")
+                            << 1000000;
+    QTest::newRow("--drip") << QStringList{"--drip", "1"} << named << gameName + QStringLiteral("云顶小白\"") << 0;
+    QTest::newRow("--status") << QStringList{"--status", "500"} << QString() << QStringLiteral("\"httpStatus\":500") << 0;
+    QTest::newRow("--reject-credentials") << QStringList{"--reject-credentials"} << QString()
+                                          << QStringLiteral("\"httpStatus\":401") << 0;
+    QTest::newRow("--handshake tls13") << QStringList{"--handshake", "tls13"} << QString() << QString() << 0;
+    QTest::newRow("--handshake garbage") << QStringList{"--handshake", "garbage"} << QString() << QString() << 0;
+    QTest::newRow("--summoner bad-utf8") << QStringList{"--summoner", "bad-utf8"} << QString()
+                                         << gameName + QChar(0xFFFD) + QStringLiteral("云顶小白\"") << 0;
+    QTest::newRow("--summoner nul") << QStringList{"--summoner", "nul"} << QChar(0) + named << gameName << 0;
+    QTest::newRow("--summoner deep") << QStringList{"--summoner", "deep"} << QString() << QStringLiteral("[[[[[[[[")
+                                     << 200000;
+}
+
+void TestSimulatedClientProgram::faultOptionsShapeTheAnswer()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(QString, marker);
+    QFETCH(int, minLength);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess program;
+    program.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), QStringList{QStringLiteral("--dir"), dir.path()} + options);
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor([&] {
+        output += program.readAllStandardOutput();
+        return output.contains("ready\n") || program.state() == QProcess::NotRunning;
+    }, 20000));
+    QVERIFY2(output.contains("ready\n"), program.readAllStandardError().constData());
+
+    // A megabyte of reply in the debug log would bury the test's own output.
+    LogCatcher log;
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.path()));
+    log.watchFor(reader.password());
+    LobbyManager manager;
+    QStringList names;
+    QStringList results;
+    connect(&manager, &LobbyManager::summonerInfo, this, [&names](const SummonerInfo &info) { names.append(info.displayName); });
+    connect(&manager, &HttpManager::result, this, [&results](const QString &text) { results.append(text); });
+    manager.setCredentials(reader.port(), reader.password());
+    manager.requestSummonerInfo();
+    QVERIFY(QTest::qWaitFor([&] { return !results.isEmpty(); }, 20000));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    QCOMPARE(names, QStringList{name});
+    const QString &answer = results.first();
+    if (marker.isEmpty())
+        QCOMPARE(answer, QString());
+    else
+        QVERIFY2(answer.contains(marker), qPrintable(answer.left(300)));
+    QVERIFY(answer.size() >= minLength);
+    QVERIFY(!log.leaked());
 }
 
 QTEST_MAIN(TestSimulatedClientProgram)
