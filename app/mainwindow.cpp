@@ -18,12 +18,14 @@ const QString clientExeName = QStringLiteral("LeagueClient.exe");
 const int clientExeSuffixLength = 17;
 const QString unknownName = QStringLiteral("未知");
 
-// The result pane lays a reply out, and paints it, while the window waits:
-// a reply is mostly one long line, and at about 0.4 s per MB a 64 MB answer
-// froze the window for some 45 s. Longer answers are shown up to this many
-// UTF-16 characters, with a note; the log and result() still carry the
-// whole text.
-constexpr int resultPaneLimit = 1 << 20;
+// The result pane lays a reply out, and paints it, while the window waits.
+// A reply is mostly one long line: at about 0.4 s per MB a 64 MB answer
+// froze the window for some 45 s, and a run without blanks (base64, say)
+// costs the square of its length to wrap, a minute for 1 MB. Longer
+// answers are shown up to this many UTF-16 characters, about 0.3 s at
+// worst, with a note; the client's real answers are a few KB. The log and
+// result() still carry the whole text.
+constexpr int resultPaneLimit = 1 << 16;
 
 QString shownResult(const QString &result)
 {

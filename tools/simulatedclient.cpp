@@ -21,8 +21,8 @@ QString newPassword()
 
 // A JSON object grown to `size` bytes by one more member, which no client
 // reads; other bodies, and those already that long, stay as they are. The
-// member is text, words of seven letters and a blank ("xxxxxxx xxxxxxx "),
-// so that a text view can wrap it between them.
+// member is one run of 'x' without blanks, the hardest text to wrap for a
+// view that shows the answer.
 QByteArray padded(const QByteArray &body, int size)
 {
     if (!body.startsWith('{') || !body.endsWith('}'))
@@ -34,9 +34,7 @@ QByteArray padded(const QByteArray &body, int size)
     QByteArray grown(size, 'x');
     char *at = grown.data();
     at = std::copy(body.constData(), body.constData() + body.size() - 1, at);
-    at = std::copy(member.constData(), member.constData() + member.size(), at);
-    for (char *blank = at + 7; blank < at + fill; blank += 8)
-        *blank = ' ';
+    std::copy(member.constData(), member.constData() + member.size(), at);
     std::copy_n("\"}", 2, grown.data() + size - 2);
     return grown;
 }

@@ -34,7 +34,7 @@ const QString nameCritical = QStringLiteral("未能获取到正确的召唤师�
 const QString noLockfile = QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
 
 // The most of an answer that the result pane shows, in UTF-16 characters.
-constexpr int paneLimit = 1 << 20;
+constexpr int paneLimit = 1 << 16;
 
 // What the pane shows of an answer cut after `shown` characters.
 QString cutInPane(const QString &text, int shown)
@@ -653,19 +653,14 @@ void TestMainWindow::longAnswersAreCutInThePane_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("shown"); // characters before the note; 0: no note
 
-    // Words and blanks, where the pane can wrap its lines.
-    const auto words = [](int size) {
-        QByteArray text(size, 'a');
-        for (int i = 7; i < size; i += 8)
-            text[i] = ' ';
-        return text;
-    };
+    // One run without blanks: the hardest text for the pane to wrap.
+    const auto run = [](int size) { return QByteArray(size, 'a'); };
     const QByteArray emoji = QStringLiteral("\U0001F600").toUtf8(); // two UTF-16 characters
-    QTest::newRow("one under the limit") << words(paneLimit - 1) << 0;
-    QTest::newRow("at the limit") << words(paneLimit) << 0;
-    QTest::newRow("one over the limit") << words(paneLimit + 1) << paneLimit;
-    QTest::newRow("surrogate pair across the limit") << words(paneLimit - 1) + emoji + 'b' << paneLimit - 1;
-    QTest::newRow("surrogate pair ending at the limit") << words(paneLimit - 2) + emoji + 'b' << paneLimit;
+    QTest::newRow("one under the limit") << run(paneLimit - 1) << 0;
+    QTest::newRow("at the limit") << run(paneLimit) << 0;
+    QTest::newRow("one over the limit") << run(paneLimit + 1) << paneLimit;
+    QTest::newRow("surrogate pair across the limit") << run(paneLimit - 1) + emoji + 'b' << paneLimit - 1;
+    QTest::newRow("surrogate pair ending at the limit") << run(paneLimit - 2) + emoji + 'b' << paneLimit;
 }
 
 void TestMainWindow::longAnswersAreCutInThePane()

@@ -396,8 +396,7 @@ void TestSimulatedClient::paddedAnswerKeepsItsMembers()
     QCOMPARE(responses.first().body.size(), size);
     const QString padding = answer.take(QStringLiteral("padding")).toString();
     QVERIFY(!padding.isEmpty());
-    QCOMPARE(padding.left(16), QStringLiteral("xxxxxxx xxxxxxx "));
-    QCOMPARE(padding.count(QLatin1Char('x')) + padding.count(QLatin1Char(' ')), padding.size());
+    QCOMPARE(padding, QString(padding.size(), QLatin1Char('x')));
     if (path == SimulatedClient::summonerPath)
         QCOMPARE(answer, server->summoner().document());
     else

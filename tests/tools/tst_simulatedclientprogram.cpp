@@ -110,7 +110,7 @@ void TestSimulatedClientProgram::faultOptionsShapeTheAnswer_data()
 
     const QString named = QStringLiteral("云顶小白#48213");
     const QString gameName = QStringLiteral("\"gameName\":\"");
-    QTest::newRow("--size") << QStringList{"--size", "1M"} << named << QStringLiteral("\"padding\":\"xxxxxxx xxxxxxx ")
+    QTest::newRow("--size") << QStringList{"--size", "1M"} << named << QStringLiteral("\"padding\":\"xxxxxxxx")
                             << 1000000;
     QTest::newRow("--drip") << QStringList{"--drip", "1"} << named << gameName + QStringLiteral("云顶小白\"") << 0;
     QTest::newRow("--status") << QStringList{"--status", "500"} << QString() << QStringLiteral("\"httpStatus\":500") << 0;
