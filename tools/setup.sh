@@ -25,8 +25,11 @@ vantorel_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# vantorel_build [DIR [CMAKE_ARGUMENT...]]: configures DIR (build by
+# default) with the given extra arguments, then builds it.
 vantorel_build() {
     local dir=${1:-build}
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    [ $# -eq 0 ] || shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }

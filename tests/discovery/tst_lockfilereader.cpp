@@ -154,7 +154,9 @@ void TestLockFileReader::splitsAsTheGreedyPattern_data()
     QTest::newRow("fields of line breaks") << QByteArray("\n:\n:\n:\n:\n");
     QTest::newRow("colons and line breaks") << QByteArray(":\n").repeated(30);
     QTest::newRow("line break before the fourth colon") << QByteArray("a:b\n:c:d");
-    QTest::newRow("NUL characters") << QByteArray("a\0b:1:2:p\0w:https\0", 20);
+    // The length comes from the literal: it holds NULs, so strlen cannot give it.
+    static const char withNuls[] = "a\0b:1:2:p\0w:https\0";
+    QTest::newRow("NUL characters") << QByteArray(withNuls, sizeof withNuls - 1);
     QTest::newRow("outside the BMP") << QByteArray("客户端😀:1:2:密😀码:https😀");
     QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe:1:2:pw:\xc3");
     QTest::newRow("long first field") << QByteArray(100000, 'x') + ":1:2:pw:https";
