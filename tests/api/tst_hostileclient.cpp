@@ -9,27 +9,12 @@ namespace {
 
 enum class Operation { Summoner, Lobby };
 
-// What the result is to hold, of the last answer the client sent.
-enum class Shown {
-    Whole,   // all of it
-    Half,    // the half that was sent before the connection was closed
-    Nothing, // no answer came
-    Given,   // the text of the row
-};
-
-QString documentText()
-{
-    return QString::fromUtf8(SimulatedSummoner().body());
-}
-
-const QString gameNameStart = QStringLiteral("\"gameName\":\"");
 const QList<int> documentNumbers{1965283017, 147, 1320, 2976};
 const QList<int> zeros{0, 0, 0, 0};
 
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(Shown)
 
 // The client API against a hostile game client, over real HTTPS: whatever
 // the client does, every request ends in exactly one result (and, for the
@@ -71,8 +56,8 @@ void TestHostileClient::everyFaultEndsInOneResult_data()
     // Qt sends the request without credentials first, and again with those
     // of the URL when the client asks for them.
     const QList<int> answered{401, 200};
-    const QString document = documentText();
-    const int nameAt = document.indexOf(gameNameStart) + gameNameStart.size();
+    const QString document = summonerDocument();
+    const int nameAt = gameNameAt(document);
 
     QTest::newRow("64 MB summoner") << Fault::Huge << summoner << Shown::Whole << QString() << named << documentNumbers
                                     << answered << true;
@@ -147,20 +132,11 @@ void TestHostileClient::everyFaultEndsInOneResult()
     QTest::qWait(200); // for a request sent again, or a second result
 
     QCOMPARE(events, isSummoner ? (QStringList{"summonerInfo", "result"}) : QStringList{"result"});
-    QList<int> arrived;
-    for (const RecordedRequest &entry : server->requests())
-        arrived.append(entry.status);
-    QCOMPARE(arrived, statuses);
+    QCOMPARE(statusesArrived(*server), statuses);
     QCOMPARE(server->connectionCount(), 1);
-    // The credentials go with the second request alone, also when refused.
-    for (int i = 0; i < statuses.size(); ++i)
-        QCOMPARE(server->requests().at(i).authorised, i == 1);
+    QVERIFY(credentialsOnSecondAlone(*server));
 
-    const QByteArray answer = arrived.isEmpty() ? QByteArray() : server->requests().last().answer;
-    if (shown == Shown::Whole)
-        text = QString::fromUtf8(answer);
-    else if (shown == Shown::Half)
-        text = QString::fromUtf8(answer.left(answer.size() / 2));
+    text = expectedText(*server, shown, text);
     QVERIFY(shown != Shown::Nothing || text.isEmpty());
     // Sizes first, so that a mismatch of 64 MB texts is not printed whole.
     QCOMPARE(results.first().size(), text.size());

@@ -42,14 +42,6 @@ QString cutInPane(const QString &text, int shown)
     return text.left(shown) + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(text.size()).arg(shown);
 }
 
-// What the pane is to hold, of the last answer the client sent.
-enum class Shown {
-    Whole,   // all of it
-    Half,    // the half that was sent before the connection was closed
-    Nothing, // no answer came
-    Given,   // the text of the row
-};
-
 // A simulated client with its lockfile in a folder of its own: the folder a
 // user's client would be installed in.
 struct Client
@@ -106,8 +98,6 @@ T *child(QWidget *window, const char *name)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Shown)
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -145,7 +135,6 @@ private:
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
     int ticksWhileReading();
-    QList<int> statusesArrived() const;
 
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
@@ -553,14 +542,6 @@ int TestMainWindow::ticksWhileReading()
     return shown ? ticks : -1;
 }
 
-QList<int> TestMainWindow::statusesArrived() const
-{
-    QList<int> statuses;
-    for (const RecordedRequest &entry : client->server.requests())
-        statuses.append(entry.status);
-    return statuses;
-}
-
 void TestMainWindow::hostileAnswersShowAsTheyArrived_data()
 {
     QTest::addColumn<Fault>("fault");
@@ -576,9 +557,8 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived_data()
     // Qt's challenge round: without credentials first, then with those of
     // the URL.
     const QList<int> answered{401, 200};
-    const QString document = QString::fromUtf8(SimulatedSummoner().body());
-    const QString gameNameStart = QStringLiteral("\"gameName\":\"");
-    const int nameAt = document.indexOf(gameNameStart) + gameNameStart.size();
+    const QString document = summonerDocument();
+    const int nameAt = gameNameAt(document);
 
     QTest::newRow("64 MB") << Fault::Huge << Shown::Whole << QString() << read << false << answered << true;
     QTest::newRow("dripped") << Fault::Drip << Shown::Whole << QString()
@@ -620,16 +600,10 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
     const int ticks = ticksWhileReading();
     QVERIFY(ticks >= 0);
 
-    QCOMPARE(statusesArrived(), statuses);
+    QCOMPARE(statusesArrived(client->server), statuses);
     QCOMPARE(client->server.connectionCount(), 1);
-    // The credentials go with the second request alone, also when refused.
-    for (int i = 0; i < statuses.size(); ++i)
-        QCOMPARE(client->server.requests().at(i).authorised, i == 1);
-    const QByteArray answer = statuses.isEmpty() ? QByteArray() : client->server.requests().last().answer;
-    if (shown == Shown::Whole)
-        text = QString::fromUtf8(answer);
-    else if (shown == Shown::Half)
-        text = QString::fromUtf8(answer.left(answer.size() / 2));
+    QVERIFY(credentialsOnSecondAlone(client->server));
+    text = expectedText(client->server, shown, text);
     QVERIFY(shown != Shown::Nothing || text.isEmpty());
     const QString inPane = text.size() > paneLimit ? cutInPane(text, paneLimit) : text;
     const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();

@@ -66,6 +66,58 @@ inline void applyFault(SimulatedClient *server, Fault fault, const QByteArray &p
     }
 }
 
+// What a result is to hold, of the last answer the client sent.
+enum class Shown {
+    Whole,   // all of it
+    Half,    // the half that was sent before the connection was closed
+    Nothing, // no answer came
+    Given,   // the text of the row
+};
+Q_DECLARE_METATYPE(Shown)
+
+// The text of the last answer the client sent, whole or the half that went
+// out before a cut; the row's own text for Shown::Given.
+inline QString expectedText(const SimulatedClient &server, Shown shown, const QString &given)
+{
+    if (shown == Shown::Given)
+        return given;
+    const QByteArray answer = server.requests().isEmpty() ? QByteArray() : server.requests().last().answer;
+    return QString::fromUtf8(shown == Shown::Half ? answer.left(answer.size() / 2) : answer);
+}
+
+// The statuses of the requests that arrived, in order.
+inline QList<int> statusesArrived(const SimulatedClient &server)
+{
+    QList<int> statuses;
+    for (const RecordedRequest &entry : server.requests())
+        statuses.append(entry.status);
+    return statuses;
+}
+
+// Qt sends a request without credentials first, and again with those of the
+// URL once the client asks for them: only the second may carry them, also
+// when the client refuses them.
+inline bool credentialsOnSecondAlone(const SimulatedClient &server)
+{
+    for (int i = 0; i < server.requests().size(); ++i) {
+        if (server.requests().at(i).authorised != (i == 1))
+            return false;
+    }
+    return true;
+}
+
+// The summoner document as the client sends it, and where its "gameName"
+// text starts: the byte faults go there.
+inline QString summonerDocument()
+{
+    return QString::fromUtf8(SimulatedSummoner().body());
+}
+inline int gameNameAt(const QString &document)
+{
+    const QString start = QStringLiteral("\"gameName\":\"");
+    return document.indexOf(start) + start.size();
+}
+
 // Counts the ticks of a 10 ms timer: a slow or big exchange must leave the
 // event loop turning, so the ticks go on while it runs.
 class LoopTicker
