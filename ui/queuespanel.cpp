@@ -39,8 +39,9 @@ void populateQueuesPanel(QWidget *container)
 
     const QList<QueuesInfo> regularQueues = {
         {QStringLiteral("匹配模式 征召"), 400},
-        {QStringLiteral("匹配模式 自选"), 420},
-        {QStringLiteral("排位赛 单排/双排"), 430},
+        // The game numbers normal blind pick 430 and ranked solo/duo 420.
+        {QStringLiteral("匹配模式 自选"), 430},
+        {QStringLiteral("排位赛 单排/双排"), 420},
         {QStringLiteral("排位赛 灵活排位"), 440},
         {QStringLiteral("极地大乱斗"), 450},
         {QStringLiteral("冠军杯赛 征召"), 700},

@@ -94,7 +94,10 @@ void TestQueuesPanel::rows_data()
 
     QTest::newRow("first header") << 0 << "普通模式" << "ID";
     QTest::newRow("first of group 1") << 1 << "匹配模式 征召" << "400";
-    QTest::newRow("slash is ASCII") << 3 << "排位赛 单排/双排" << "430";
+    // Older lists swap these two; the game has numbered blind pick 430 and
+    // ranked solo/duo 420 since 2016.
+    QTest::newRow("blind pick") << 2 << "匹配模式 自选" << "430";
+    QTest::newRow("ranked solo/duo, slash is ASCII") << 3 << "排位赛 单排/双排" << "420";
     QTest::newRow("last of group 1") << 15 << "新手教程 三" << "2020";
     QTest::newRow("second header") << 16 << "轮换游戏模式" << "ID";
     QTest::newRow("first of group 2") << 17 << "红月决" << "600";
