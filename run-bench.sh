@@ -4,7 +4,7 @@
 # window), one line per figure. Takes a minute or two.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/setup.sh
+. tools/scripts/setup.sh
 vantorel_install
 vantorel_build build
 

@@ -23,7 +23,7 @@ elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     headless=true
 fi
 
-. tools/setup.sh
+. tools/scripts/setup.sh
 vantorel_install
 vantorel_build build
 
@@ -39,7 +39,7 @@ stop() {
 }
 trap stop INT TERM EXIT
 
-build/tools/simulated-client --dir "$client_dir" &
+build/tools/simulatedclient/simulated-client --dir "$client_dir" &
 client_pid=$!
 for _ in $(seq 100); do
     [ -f "$client_dir/lockfile" ] && break

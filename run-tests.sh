@@ -3,7 +3,7 @@
 # more in build-sanitize/ under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/setup.sh
+. tools/scripts/setup.sh
 vantorel_install
 vantorel_build build
 ctest --test-dir build --output-on-failure --no-tests=error

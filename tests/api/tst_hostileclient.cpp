@@ -1,7 +1,7 @@
 #include "api/lobbymanager.h"
 #include "hostilefaults.h"
 #include "logcatcher.h"
-#include "tools/simulatedclient.h"
+#include "tools/simulatedclient/simulatedclient.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "api/lobbymanager.h"
-#include "tools/simulatedclient.h"
+#include "tools/simulatedclient/simulatedclient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

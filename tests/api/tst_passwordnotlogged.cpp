@@ -1,7 +1,7 @@
 #include "api/lobbymanager.h"
 #include "discovery/lockfilereader.h"
-#include "tools/clientlockfile.h"
-#include "tools/simulatedclient.h"
+#include "tools/simulatedclient/clientlockfile.h"
+#include "tools/simulatedclient/simulatedclient.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "hostilefaults.h"
 #include "logcatcher.h"
 #include "modalanswerer.h"
-#include "tools/clientlockfile.h"
-#include "tools/simulatedclient.h"
+#include "tools/simulatedclient/clientlockfile.h"
+#include "tools/simulatedclient/simulatedclient.h"
 
 #include <QAction>
 #include <QComboBox>

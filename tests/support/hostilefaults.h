@@ -1,7 +1,7 @@
 #ifndef HOSTILEFAULTS_H
 #define HOSTILEFAULTS_H
 
-#include "tools/simulatedclient.h"
+#include "tools/simulatedclient/simulatedclient.h"
 
 #include <QMetaType>
 #include <QTimer>

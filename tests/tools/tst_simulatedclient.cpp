@@ -1,6 +1,6 @@
-#include "tools/clientlockfile.h"
-#include "tools/jsonschemavalidator.h"
-#include "tools/simulatedclient.h"
+#include "tools/simulatedclient/clientlockfile.h"
+#include "tools/simulatedclient/jsonschemavalidator.h"
+#include "tools/simulatedclient/simulatedclient.h"
 
 #include <QCoreApplication>
 #include <QFile>

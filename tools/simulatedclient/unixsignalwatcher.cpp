@@ -1,4 +1,4 @@
-#include "tools/unixsignalwatcher.h"
+#include "tools/simulatedclient/unixsignalwatcher.h"
 
 #include <QSocketNotifier>
 

@@ -1,7 +1,7 @@
 #ifndef HTTPCONNECTION_H
 #define HTTPCONNECTION_H
 
-#include "tools/httpmessage.h"
+#include "tools/simulatedclient/httpmessage.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #ifndef RECORDEDREQUEST_H
 #define RECORDEDREQUEST_H
 
-#include "tools/httpmessage.h"
+#include "tools/simulatedclient/httpmessage.h"
 
 class QJsonObject;
 

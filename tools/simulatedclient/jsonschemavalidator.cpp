@@ -1,4 +1,4 @@
-#include "tools/jsonschemavalidator.h"
+#include "tools/simulatedclient/jsonschemavalidator.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "tools/simulatedsummoner.h"
+#include "tools/simulatedclient/simulatedsummoner.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
-#include "tools/simulatedlobby.h"
+#include "tools/simulatedclient/simulatedlobby.h"
 
-#include "tools/simulatedsummoner.h"
+#include "tools/simulatedclient/simulatedsummoner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "tools/clientlockfile.h"
+#include "tools/simulatedclient/clientlockfile.h"
 
 #include <QFile>
 #include <QSaveFile>

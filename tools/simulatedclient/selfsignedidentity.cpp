@@ -1,4 +1,4 @@
-#include "tools/selfsignedidentity.h"
+#include "tools/simulatedclient/selfsignedidentity.h"
 
 #include <openssl/bn.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
-#include "tools/simulatedclient.h"
+#include "tools/simulatedclient/simulatedclient.h"
 
-#include "tools/httpconnection.h"
-#include "tools/selfsignedidentity.h"
+#include "tools/simulatedclient/httpconnection.h"
+#include "tools/simulatedclient/selfsignedidentity.h"
 
 #include <algorithm>
 #include <iterator>

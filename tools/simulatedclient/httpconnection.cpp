@@ -1,4 +1,4 @@
-#include "tools/httpconnection.h"
+#include "tools/simulatedclient/httpconnection.h"
 
 #include <QSslSocket>
 #include <QTimer>

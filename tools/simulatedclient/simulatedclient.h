@@ -1,10 +1,10 @@
 #ifndef SIMULATEDCLIENT_H
 #define SIMULATEDCLIENT_H
 
-#include "tools/recordedrequest.h"
-#include "tools/simulatedlobby.h"
-#include "tools/simulatedsummoner.h"
-#include "tools/tlsserver.h"
+#include "tools/simulatedclient/recordedrequest.h"
+#include "tools/simulatedclient/simulatedlobby.h"
+#include "tools/simulatedclient/simulatedsummoner.h"
+#include "tools/simulatedclient/tlsserver.h"
 
 #include <QHash>
 #include <QList>

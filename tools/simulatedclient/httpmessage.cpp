@@ -1,4 +1,4 @@
-#include "tools/httpmessage.h"
+#include "tools/simulatedclient/httpmessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

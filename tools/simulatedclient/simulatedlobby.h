@@ -1,8 +1,8 @@
 #ifndef SIMULATEDLOBBY_H
 #define SIMULATEDLOBBY_H
 
-#include "tools/httpmessage.h"
-#include "tools/jsonschemavalidator.h"
+#include "tools/simulatedclient/httpmessage.h"
+#include "tools/simulatedclient/jsonschemavalidator.h"
 
 #include <QJsonObject>
 #include <QList>

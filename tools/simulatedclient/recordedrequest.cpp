@@ -1,4 +1,4 @@
-#include "tools/recordedrequest.h"
+#include "tools/simulatedclient/recordedrequest.h"
 
 #include <QJsonObject>
 #include <QString>

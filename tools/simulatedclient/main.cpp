@@ -3,9 +3,9 @@
 // lockfile in <dir> while it runs and removes it when it stops (also on
 // SIGINT and SIGTERM).
 
-#include "tools/clientlockfile.h"
-#include "tools/simulatedclient.h"
-#include "tools/unixsignalwatcher.h"
+#include "tools/simulatedclient/clientlockfile.h"
+#include "tools/simulatedclient/simulatedclient.h"
+#include "tools/simulatedclient/unixsignalwatcher.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "tools/tlsserver.h"
+#include "tools/simulatedclient/tlsserver.h"
 
 #include <QSslSocket>
 
