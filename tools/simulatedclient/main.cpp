@@ -38,7 +38,7 @@ struct Options
     QCommandLineOption size{QStringLiteral("size"), QStringLiteral("Grow every summoner and lobby answer that is a JSON object to this many bytes (a suffix K or M counts KiB or MiB) with a member \"padding\" that no client reads."), QStringLiteral("bytes")};
     QCommandLineOption status{QStringLiteral("status"), QStringLiteral("Answer every summoner and lobby request with the client's error document and this status, 500 say."), QStringLiteral("code")};
     QCommandLineOption rejectCredentials{QStringLiteral("reject-credentials"), QStringLiteral("Answer 401 with a Basic challenge to every request, also to the right password.")};
-    QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone) or garbage (the ClientHello answered in plain text)."), QStringLiteral("kind"), QStringLiteral("tls12")};
+    QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone), garbage (the ClientHello answered in plain text) or silent (never an answer)."), QStringLiteral("kind"), QStringLiteral("tls12")};
 
     QList<QCommandLineOption> all() const
     {
@@ -138,6 +138,7 @@ bool configure(SimulatedClient *client, const QCommandLineParser &parser, const 
         {QStringLiteral("tls12"), SimulatedClient::Handshake::Tls12},
         {QStringLiteral("tls13"), SimulatedClient::Handshake::Tls13Only},
         {QStringLiteral("garbage"), SimulatedClient::Handshake::Garbage},
+        {QStringLiteral("silent"), SimulatedClient::Handshake::Silent},
     };
     SimulatedClient::Handshake handshake;
     if (!configureSummoner(&client->summoner(), parser, options)

@@ -15,5 +15,6 @@ QJsonObject RecordedRequest::toJson() const
         {QStringLiteral("authorised"), authorised},
         {QStringLiteral("status"), status},
         {QStringLiteral("body"), QString::fromLatin1(request.body.toBase64())},
+        {QStringLiteral("answer"), QString::fromLatin1(answer.toBase64())},
     };
 }

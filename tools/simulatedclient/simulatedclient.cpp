@@ -117,11 +117,16 @@ void SimulatedClient::setReplyStatus(const QByteArray &path, int status)
     faults[path].status = status;
 }
 
+void SimulatedClient::setEmptyReply(const QByteArray &path, bool empty)
+{
+    faults[path].empty = empty;
+}
+
 void SimulatedClient::setHandshake(Handshake handshake)
 {
     this->handshake = handshake;
     server.setProtocol(handshake == Handshake::Tls13Only ? QSsl::TlsV1_3OrLater : QSsl::TlsV1_2);
-    server.setEncrypted(handshake != Handshake::Garbage);
+    server.setEncrypted(handshake != Handshake::Garbage && handshake != Handshake::Silent);
 }
 
 QList<RecordedRequest> SimulatedClient::authorisedRequests() const
@@ -139,6 +144,8 @@ void SimulatedClient::acceptConnections()
         ++connections;
         if (handshake == Handshake::Garbage)
             answerInPlainText(socket);
+        else if (handshake == Handshake::Silent)
+            neverAnswer(socket);
         else
             new HttpConnection(socket, [this](const HttpRequest &request) { return handle(request); }, this);
     }
@@ -153,6 +160,13 @@ void SimulatedClient::answerInPlainText(QSslSocket *socket)
         socket->write("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n\r\n"
                       "This is no TLS.\n");
     });
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+// A client that hangs: the ClientHello is read and nothing ever comes back.
+void SimulatedClient::neverAnswer(QSslSocket *socket)
+{
+    connect(socket, &QSslSocket::readyRead, socket, [socket] { socket->readAll(); });
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
 }
 
@@ -189,6 +203,8 @@ void SimulatedClient::applyFaults(const ReplyFaults &faults, HttpResponse *respo
         *response = HttpResponse::error(faults.status, "RPC_ERROR", QStringLiteral("Simulated failure"));
     if (faults.size > 0)
         response->body = padded(response->body, faults.size);
+    if (faults.empty)
+        response->body.clear();
     response->delayMs = faults.delayMs;
     response->cut = faults.cut;
     response->dripMs = faults.dripMs;

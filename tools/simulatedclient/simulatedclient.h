@@ -43,12 +43,13 @@ public:
     // halfway through the body; the body written one byte every `ms`; a JSON
     // object grown to `bytes` by one more member, "padding", which no client
     // reads; the client's error document with `status` (0: the answer
-    // itself).
+    // itself); the body left out, whatever the status.
     void setReplyDelay(const QByteArray &path, int ms);
     void setCutReply(const QByteArray &path, bool cut);
     void setReplyDrip(const QByteArray &path, int ms);
     void setReplySize(const QByteArray &path, int bytes);
     void setReplyStatus(const QByteArray &path, int status);
+    void setEmptyReply(const QByteArray &path, bool empty);
 
     // Fault modes of every exchange: how the TLS handshake goes, and a 401
     // challenge to every request, also to one with the right credentials.
@@ -56,6 +57,7 @@ public:
         Tls12,     // the game client's: TLS 1.2 alone
         Tls13Only, // a version that the program does not offer
         Garbage,   // the ClientHello answered in plain text
+        Silent,    // the connection accepted, and never a byte in answer
     };
     void setHandshake(Handshake handshake);
     void setRejectingCredentials(bool rejecting) { rejectingCredentials = rejecting; }
@@ -81,10 +83,12 @@ private:
         int dripMs = 0;
         int size = 0;
         int status = 0;
+        bool empty = false;
     };
 
     void acceptConnections();
     void answerInPlainText(QSslSocket *socket);
+    static void neverAnswer(QSslSocket *socket);
     HttpResponse handle(const HttpRequest &request);
     HttpResponse route(const HttpRequest &request);
     void applyFaults(const ReplyFaults &faults, HttpResponse *response) const;
