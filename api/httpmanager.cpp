@@ -1,7 +1,6 @@
 #include "api/httpmanager.h"
 
 #include <QDebug>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslSocket>
 #include <QUrl>
@@ -15,6 +14,11 @@ HttpManager::HttpManager()
     sslConfig = QSslConfiguration::defaultConfiguration();
     sslConfig.setPeerVerifyMode(QSslSocket::VerifyNone);
     sslConfig.setProtocol(QSsl::TlsV1_2);
+
+    // A client that accepts the connection and then hangs (stuck while it
+    // loads, say) would hold a request open for ever. Qt counts from the
+    // last byte that moved, so a slow answer that keeps coming is never cut.
+    setTransferTimeout(requestTimeoutMs);
 
     // By signature, so that the virtual slot of a subclass receives every
     // reply through this one connection.
@@ -49,13 +53,29 @@ void HttpManager::onReplyFinished(QNetworkReply *reply)
 
 void HttpManager::finishReply(QNetworkReply *reply, const QByteArray &body)
 {
+    const QNetworkReply::NetworkError error = body.isEmpty() ? reply->error() : QNetworkReply::NoError;
+    const QString errorText = error == QNetworkReply::NoError ? QString() : errorTextWithoutCredentials(reply);
     reply->close();
     reply->deleteLater();
 
-    // Errors and status codes are not looked at: whatever body arrived
-    // (nothing, for a transport failure) is the answer shown to the user.
-    // The text ends at the first NUL byte, as QString(QByteArray) does.
+    // Whatever body arrived, an error document of the client included, is
+    // the answer shown to the user. The text ends at the first NUL byte, as
+    // QString(QByteArray) does.
     const QString text = QString::fromUtf8(body.constData(), int(qstrnlen(body.constData(), uint(body.size()))));
     qDebug().noquote() << "reply:" << text;
     emit result(text);
+
+    // Nothing arrived to show: say why.
+    if (error != QNetworkReply::NoError)
+        emit requestFailed(error, errorText);
+}
+
+QString HttpManager::errorTextWithoutCredentials(const QNetworkReply *reply)
+{
+    // Qt names the whole URL in its text for an error status, user info
+    // and all: the lockfile's password must not reach the window or the log.
+    QString text = reply->errorString();
+    const QUrl url = reply->url();
+    text.replace(url.toString(), url.toString(QUrl::RemoveUserInfo));
+    return text;
 }

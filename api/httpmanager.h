@@ -2,19 +2,24 @@
 #define HTTPMANAGER_H
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSslConfiguration>
 
-class QNetworkReply;
 class QNetworkRequest;
 
 // The program's only HTTP client: one fixed TLS configuration and a JSON
 // content type on every request, and the body of every finished reply,
-// whatever its status, reported as text through result().
+// whatever its status, reported as text through result(). A reply that
+// brought no body because the exchange failed is also reported through
+// requestFailed().
 class HttpManager : public QNetworkAccessManager
 {
     Q_OBJECT
 
 public:
+    // A request with no bytes moving for this long is given up.
+    static constexpr int requestTimeoutMs = 15000;
+
     HttpManager();
 
     QNetworkReply *sendGet(const QString &url);
@@ -22,6 +27,11 @@ public:
 
 signals:
     void result(QString);
+    // After result(), for a reply with an empty body and a network error:
+    // a refused or closed connection, a failed handshake, the time-out, or
+    // an error status without a document. `errorText` is Qt's description,
+    // with the URL's credentials taken out.
+    void requestFailed(QNetworkReply::NetworkError error, const QString &errorText);
 
 protected:
     // Closes and releases a handled reply and reports its body through
@@ -33,6 +43,7 @@ private slots:
 
 private:
     QNetworkRequest jsonRequest(const QString &url) const;
+    static QString errorTextWithoutCredentials(const QNetworkReply *reply);
 
     QSslConfiguration sslConfig;
 };

@@ -8,6 +8,25 @@
 #include <QTcpServer>
 #include <QtTest>
 
+namespace {
+
+// How the simulated client treats the one request of a row.
+enum class Exchange {
+    Answered,      // the summoner document
+    Refused,       // nothing listens on the port
+    PlainText,     // the ClientHello answered in plain text
+    SilentHandshake, // the connection accepted, nothing ever sent back
+    HeldBack,      // the request read, its answer held back for a minute
+    Dripped,       // the answer one byte every 50 ms
+    Cut,           // the connection closed halfway through the body
+    StatusOnly,    // 503 without a body
+    ErrorDocument, // 500 with the client's error document
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Exchange)
+
 // The transport over real HTTPS against the simulated game client.
 class TestHttpManager : public QObject
 {
@@ -24,6 +43,8 @@ private slots:
     void replyBodyIsEmittedAsText();
     void everyReplyEndsInOneResultAndIsDeleted_data();
     void everyReplyEndsInOneResultAndIsDeleted();
+    void exchangesWithoutAnAnswerAreReported_data();
+    void exchangesWithoutAnAnswerAreReported();
 
 private:
     QString url(const QByteArray &path, const QString &password) const;
@@ -203,6 +224,112 @@ void TestHttpManager::everyReplyEndsInOneResultAndIsDeleted()
     } else {
         QCOMPARE(results.first(), QString());
     }
+}
+
+void TestHttpManager::exchangesWithoutAnAnswerAreReported_data()
+{
+    QTest::addColumn<Exchange>("exchange");
+    QTest::addColumn<QNetworkReply::NetworkError>("error"); // NoError: not reported
+    QTest::addColumn<QString>("errorText");                 // what Qt's text holds
+
+    QTest::newRow("answered") << Exchange::Answered << QNetworkReply::NoError << QString();
+    QTest::newRow("refused") << Exchange::Refused << QNetworkReply::ConnectionRefusedError
+                             << QStringLiteral("refused");
+    QTest::newRow("ClientHello answered in plain text") << Exchange::PlainText << QNetworkReply::SslHandshakeFailedError
+                                                        << QString();
+    // The time limit, shortened for the test, counts from the last byte
+    // that moved; the program's own limit is 15 s.
+    QTest::newRow("handshake never answered") << Exchange::SilentHandshake << QNetworkReply::OperationCanceledError
+                                              << QStringLiteral("canceled");
+    QTest::newRow("answer held back") << Exchange::HeldBack << QNetworkReply::OperationCanceledError
+                                      << QStringLiteral("canceled");
+    QTest::newRow("dripped over four time limits") << Exchange::Dripped << QNetworkReply::NoError << QString();
+    // Half a body is an answer: it is what the user sees.
+    QTest::newRow("cut") << Exchange::Cut << QNetworkReply::NoError << QString();
+    // Qt's text names the URL, which carries the password.
+    QTest::newRow("error status without a body") << Exchange::StatusOnly << QNetworkReply::ServiceUnavailableError
+                                                 << QStringLiteral("https://127.0.0.1:");
+    QTest::newRow("error document") << Exchange::ErrorDocument << QNetworkReply::NoError << QString();
+}
+
+void TestHttpManager::exchangesWithoutAnAnswerAreReported()
+{
+    QFETCH(Exchange, exchange);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(QString, errorText);
+    const QByteArray path = SimulatedClient::summonerPath;
+    QString address = url(path);
+    QTcpServer closed;
+    switch (exchange) {
+    case Exchange::Answered:
+        break;
+    case Exchange::Refused:
+        // A port that was just free: a client killed with its lockfile left.
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        address = QStringLiteral("https://riot:%1@127.0.0.1:%2%3")
+                      .arg(server->password()).arg(closed.serverPort()).arg(QString::fromLatin1(path));
+        closed.close();
+        break;
+    case Exchange::PlainText:
+        server->setHandshake(SimulatedClient::Handshake::Garbage);
+        break;
+    case Exchange::SilentHandshake:
+        server->setHandshake(SimulatedClient::Handshake::Silent);
+        break;
+    case Exchange::HeldBack:
+        server->setReplyDelay(path, 60000);
+        break;
+    case Exchange::Dripped:
+        server->summoner().setRawBody(QByteArrayLiteral("{\"displayName\":\"滴水\",\"summonerLevel\":30}"));
+        server->setReplyDrip(path, 50);
+        break;
+    case Exchange::Cut:
+        server->setCutReply(path, true);
+        break;
+    case Exchange::StatusOnly:
+        server->setReplyStatus(path, 503);
+        server->setEmptyReply(path, true);
+        break;
+    case Exchange::ErrorDocument:
+        server->setReplyStatus(path, 500);
+        break;
+    }
+
+    HttpManager manager;
+    QCOMPARE(manager.transferTimeout(), HttpManager::requestTimeoutMs);
+    manager.setTransferTimeout(500);
+    QList<QNetworkReply::NetworkError> errors;
+    QStringList errorTexts;
+    QStringList results;
+    connect(&manager, &HttpManager::result, this, [&](const QString &text) {
+        // The failure comes after the result, so that it has the last word.
+        QVERIFY(errors.isEmpty());
+        results.append(text);
+    });
+    connect(&manager, &HttpManager::requestFailed, this,
+            [&](QNetworkReply::NetworkError code, const QString &text) {
+                errors.append(code);
+                errorTexts.append(text);
+            });
+    QElapsedTimer clock;
+    clock.start();
+    manager.sendGet(address);
+    QVERIFY(QTest::qWaitFor([&] { return !results.isEmpty(); }, 10000));
+    QTest::qWait(100);
+
+    QCOMPARE(results.size(), 1);
+    if (error == QNetworkReply::NoError) {
+        QVERIFY(errors.isEmpty());
+        QVERIFY(!results.first().isEmpty());
+        if (exchange == Exchange::Dripped)
+            QVERIFY2(clock.elapsed() > 4 * manager.transferTimeout(), qPrintable(QString::number(clock.elapsed())));
+        return;
+    }
+    QCOMPARE(results.first(), QString());
+    QCOMPARE(errors, QList<QNetworkReply::NetworkError>{error});
+    QVERIFY(!errorTexts.first().isEmpty());
+    QVERIFY2(errorTexts.first().contains(errorText, Qt::CaseInsensitive), qPrintable(errorTexts.first()));
+    QVERIFY2(!errorTexts.first().contains(server->password()), qPrintable(errorTexts.first()));
 }
 
 QTEST_MAIN(TestHttpManager)
