@@ -50,6 +50,7 @@ done
 if $headless; then
     QT_QPA_PLATFORM=offscreen VANTOREL_DRIVER=session \
         VANTOREL_DRIVER_JSON='{"queueId":450}' \
+        VANTOREL_DRIVER_CLIENT="$client_dir/LeagueClient.exe" \
         VANTOREL_DRIVER_SCREENSHOT="$(realpath -m "$screenshot")" \
         build/tests/vantorel-driven 2>/dev/null
     echo "Saved a picture of the window after the summoner read: $screenshot"

@@ -1,10 +1,12 @@
 #include "app/mainwindow.h"
 
+#include <QDebug>
 #include <QMessageBox>
 #include <ctime>
 
 #include "api/lobbymanager.h"
 #include "app/aboutdialog.h"
+#include "app/failurenote.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
 #include "ui/queuespanel.h"
@@ -69,6 +71,7 @@ MainWindow::MainWindow(QWidget *parent)
     lobbyManager = new LobbyManager();
     connect(lobbyManager, &LobbyManager::result, this, &MainWindow::onResult);
     connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::onSummonerInfo);
+    connect(lobbyManager, &LobbyManager::requestFailed, this, &MainWindow::onRequestFailed);
 }
 
 MainWindow::~MainWindow()
@@ -92,6 +95,15 @@ void MainWindow::onRefresh()
 void MainWindow::onResult(const QString &result)
 {
     ui->textEdit_result->setPlainText(shownResult(result));
+}
+
+// Follows the empty result of a request that brought no answer, so that the
+// pane says why instead of staying blank.
+void MainWindow::onRequestFailed(QNetworkReply::NetworkError error, const QString &errorText)
+{
+    const QString note = requestFailureNote(error, errorText, lobbyManager->transferTimeout() / 1000);
+    qDebug().noquote() << "request failed:" << note;
+    ui->textEdit_result->setPlainText(note);
 }
 
 void MainWindow::onSummonerInfo(const SummonerInfo &info)
@@ -130,18 +142,27 @@ void MainWindow::initQueuesPanel()
     populateQueuesPanel(ui->widget_queues);
 }
 
-void MainWindow::on_btn_getSummonerInfo_clicked()
+// Reads the lockfile of the client chosen now, listed or typed, and hands
+// its credentials to the client API: every press acts on the client the
+// window shows, at the port it has now. False, the user told, when there is
+// no path or the read failed; nothing may be sent then, least of all with
+// the credentials of another client read before.
+bool MainWindow::readSelectedClient()
 {
     QString path;
     if (ui->rbtn_getPath_manual->isChecked())
         path = ui->lineEdit_path->text();
-    if (ui->rbtn_getPath_auto->isChecked())
+    if (ui->rbtn_getPath_auto->isChecked()) {
+        // A client started since the last search is found without a refresh.
+        if (ui->cbox_paths->count() == 0)
+            onRefresh();
         path = ui->cbox_paths->currentText();
+    }
     if (path.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("警告!"),
                              QStringLiteral("请先开启游戏再获取召唤师信息！"),
                              QMessageBox::Ok, QMessageBox::NoButton);
-        return;
+        return false;
     }
 
     // The name is not compared: either separator works, and a path too
@@ -149,23 +170,28 @@ void MainWindow::on_btn_getSummonerInfo_clicked()
     const QString clientDir = path.size() < clientExeSuffixLength
         ? path
         : path.left(path.size() - clientExeSuffixLength);
-    if (lockFileReader->readLockFile(clientDir))
-        lobbyManager->setCredentials(lockFileReader->port(), lockFileReader->password());
-    // Sent even after a failed read, with the credentials of the last good
-    // one: the answer then shows in the result pane.
-    lobbyManager->requestSummonerInfo();
+    if (!lockFileReader->readLockFile(clientDir))
+        return false;
+    lobbyManager->setCredentials(lockFileReader->port(), lockFileReader->password());
+    return true;
+}
+
+void MainWindow::on_btn_getSummonerInfo_clicked()
+{
+    if (readSelectedClient())
+        lobbyManager->requestSummonerInfo();
 }
 
 void MainWindow::on_btn_createFromJson_clicked()
 {
-    if (!hasSummonerInfo())
+    if (!hasSummonerInfo() || !readSelectedClient())
         return;
     lobbyManager->createLobbyFromJson(ui->textEdit_json->toPlainText());
 }
 
 void MainWindow::on_btn_createFromQueueId_clicked()
 {
-    if (!hasSummonerInfo())
+    if (!hasSummonerInfo() || !readSelectedClient())
         return;
     const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
     lobbyManager->createLobbyFromQueueId(queueId);
@@ -186,7 +212,7 @@ void MainWindow::on_btn_createFromQueueId_clicked()
 
 void MainWindow::on_btn_create5V5Tutorial_clicked()
 {
-    if (!hasSummonerInfo())
+    if (!hasSummonerInfo() || !readSelectedClient())
         return;
     // Seeded from the current second at every press: two presses within one
     // second name their lobbies alike.

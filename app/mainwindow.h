@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include <QMainWindow>
+#include <QNetworkReply>
 
 #include "api/summonerinfo.h"
 
@@ -22,6 +23,7 @@ private slots:
     void showAboutDialog();
     void onRefresh();
     void onResult(const QString &result);
+    void onRequestFailed(QNetworkReply::NetworkError error, const QString &errorText);
     void onSummonerInfo(const SummonerInfo &info);
     void on_btn_getSummonerInfo_clicked();
     void on_btn_createFromJson_clicked();
@@ -30,6 +32,7 @@ private slots:
 
 private:
     bool hasSummonerInfo();
+    bool readSelectedClient();
     void initQueuesPanel();
 
     Ui_MainWindow *ui;

@@ -113,7 +113,7 @@ private slots:
     void emptyPathWarns();
     void pathGivesTheClientFolder_data();
     void pathGivesTheClientFolder();
-    void failedLockfileReadStillRequests();
+    void failedLockfileReadSendsNothing();
     void createIsGuarded_data();
     void createIsGuarded();
     void summonerWithoutName_data();
@@ -321,29 +321,34 @@ void TestMainWindow::pathGivesTheClientFolder()
              QString::fromUtf8(client->server.summoner().body()));
 }
 
-void TestMainWindow::failedLockfileReadStillRequests()
+void TestMainWindow::failedLockfileReadSendsNothing()
 {
-    // Before any good read there are no credentials: the request cannot
-    // reach the client, and its empty answer reads as a summoner without
-    // a name.
+    auto *pane = child<QPlainTextEdit>(window.get(), "textEdit_result");
     QTemporaryDir empty;
-    QVERIFY(readSummoner(empty.path() + QStringLiteral("/LeagueClient.exe")));
-    QVERIFY(answerer->waitForBoxes(2));
-    QCOMPARE(shape(answerer->boxes().at(0), window.get()),
-             shape(QMessageBox::Warning, QStringLiteral("错误!"), noLockfile, false));
-    QCOMPARE(shape(answerer->boxes().at(1), window.get()),
-             shape(QMessageBox::Critical, QStringLiteral("错误!"), nameCritical, true));
-    QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(), QString());
-    QVERIFY(client->server.authorisedRequests().isEmpty());
+    const QString noClient = empty.path() + QStringLiteral("/LeagueClient.exe");
 
-    // After a good read, a failed one still asks, with the credentials held.
-    QVERIFY(readSummoner(client->exePath()));
-    answerer->clear();
-    QVERIFY(readSummoner(empty.path() + QStringLiteral("/LeagueClient.exe")));
-    QCOMPARE(answerer->count(), 1);
-    QCOMPARE(answerer->boxes().first().text, noLockfile);
-    QCOMPARE(client->server.authorisedRequests().size(), 2);
-    QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), summonerShown);
+    // Before any good read, and after one: the reader's box alone, and no
+    // request with the credentials of the last good read.
+    for (const bool afterGoodRead : {false, true}) {
+        if (afterGoodRead) {
+            QVERIFY(readSummoner(client->exePath()));
+            answerer->clear();
+        }
+        const int requestsBefore = client->server.requests().size();
+        const QString paneBefore = pane->toPlainText();
+        const QString nameBefore = child<QLabel>(window.get(), "lbl_name")->text();
+
+        selectPath(noClient, true);
+        child<QPushButton>(window.get(), "btn_getSummonerInfo")->click();
+        QTest::qWait(200);
+
+        QCOMPARE(answerer->count(), 1);
+        QCOMPARE(shape(answerer->boxes().first(), window.get()),
+                 shape(QMessageBox::Warning, QStringLiteral("错误!"), noLockfile, false));
+        QCOMPARE(client->server.requests().size(), requestsBefore);
+        QCOMPARE(pane->toPlainText(), paneBefore);
+        QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), nameBefore);
+    }
 }
 
 void TestMainWindow::createIsGuarded_data()
@@ -551,6 +556,7 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived_data()
     QTest::addColumn<bool>("nameBox");
     QTest::addColumn<QList<int>>("statuses"); // of the requests that arrived, in order
     QTest::addColumn<bool>("slow");
+    QTest::addColumn<QString>("note"); // how the pane's note on a failed exchange begins
 
     const QStringList read{summonerShown, QStringLiteral("147"), QStringLiteral("1320 / 2976")};
     const QStringList unknown{QStringLiteral("未知"), QStringLiteral("0"), QStringLiteral("0 / 0")};
@@ -560,28 +566,36 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived_data()
     const QString document = summonerDocument();
     const int nameAt = gameNameAt(document);
 
-    QTest::newRow("64 MB") << Fault::Huge << Shown::Whole << QString() << read << false << answered << true;
+    const QString noNote;
+    const QString handshakeNote = QStringLiteral("未能与游戏客户端建立加密连接（TLS 握手失败）。");
+    // The client ends a handshake in a version it does not speak with an
+    // alert and closes the connection: Qt reports the closing.
+    const QString closedNote = QStringLiteral("游戏客户端在回复之前关闭了连接。");
+
+    QTest::newRow("64 MB") << Fault::Huge << Shown::Whole << QString() << read << false << answered << true << noNote;
     QTest::newRow("dripped") << Fault::Drip << Shown::Whole << QString()
                              << QStringList{QStringLiteral("滴水"), QStringLiteral("30"), QStringLiteral("0 / 0")}
-                             << false << answered << true;
-    QTest::newRow("cut") << Fault::Cut << Shown::Half << QString() << unknown << true << answered << false;
+                             << false << answered << true << noNote;
+    // Half a body arrived: it is the answer shown.
+    QTest::newRow("cut") << Fault::Cut << Shown::Half << QString() << unknown << true << answered << false << noNote;
     QTest::newRow("TLS 1.3 only") << Fault::Tls13Only << Shown::Nothing << QString() << unknown << true << QList<int>()
-                                  << false;
+                                  << false << closedNote;
     QTest::newRow("ClientHello answered in plain text") << Fault::Garbage << Shown::Nothing << QString() << unknown
-                                                        << true << QList<int>() << false;
+                                                        << true << QList<int>() << false << handshakeNote;
     QTest::newRow("invalid UTF-8") << Fault::InvalidUtf8 << Shown::Given
                                    << QString(document).insert(nameAt, QChar(0xFFFD)) << unknown << true << answered
-                                   << false;
+                                   << false << noNote;
     // The pane ends at the NUL; the JSON reader takes the NUL into the name.
     QTest::newRow("NUL byte") << Fault::Nul << Shown::Given << document.left(nameAt)
                               << QStringList{QChar(0) + summonerShown, read.at(1), read.at(2)} << false << answered
-                              << false;
+                              << false << noNote;
     QTest::newRow("nested 100,000 deep") << Fault::Deep << Shown::Whole << QString() << unknown << true << answered
-                                         << false;
+                                         << false << noNote;
+    // The client's own error documents are shown as they came.
     QTest::newRow("401 to the right password") << Fault::Reject << Shown::Whole << QString() << unknown << true
-                                               << QList<int>{401, 401} << false;
+                                               << QList<int>{401, 401} << false << noNote;
     QTest::newRow("500") << Fault::ServerError << Shown::Whole << QString() << unknown << true << QList<int>{401, 500}
-                         << false;
+                         << false << noNote;
 }
 
 void TestMainWindow::hostileAnswersShowAsTheyArrived()
@@ -593,6 +607,7 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
     QFETCH(bool, nameBox);
     QFETCH(QList<int>, statuses);
     QFETCH(bool, slow);
+    QFETCH(QString, note);
     applyFault(&client->server, fault, SimulatedClient::summonerPath);
     LogCatcher log;
     log.watchFor(client->server.password());
@@ -605,10 +620,16 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
     QVERIFY(credentialsOnSecondAlone(client->server));
     text = expectedText(client->server, shown, text);
     QVERIFY(shown != Shown::Nothing || text.isEmpty());
-    const QString inPane = text.size() > paneLimit ? cutInPane(text, paneLimit) : text;
     const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
-    QCOMPARE(pane.size(), inPane.size());
-    QVERIFY(pane == inPane);
+    if (note.isEmpty()) {
+        const QString inPane = text.size() > paneLimit ? cutInPane(text, paneLimit) : text;
+        QCOMPARE(pane.size(), inPane.size());
+        QVERIFY(pane == inPane);
+    } else {
+        // Nothing came to show: the pane says why, with Qt's own words.
+        QVERIFY2(pane.startsWith(note) && pane.contains(QStringLiteral("\n（Qt：")), qPrintable(pane));
+        QVERIFY(log.carries(pane));
+    }
 
     QCOMPARE((QStringList{child<QLabel>(window.get(), "lbl_name")->text(), child<QLabel>(window.get(), "lbl_level")->text(),
                           child<QLabel>(window.get(), "lbl_xp")->text()}),

@@ -1,3 +1,4 @@
+#include "clientprogram.h"
 #include "discovery/clientdiscovery.h"
 
 #include <QFile>
@@ -64,50 +65,6 @@ Run runProgram(const QString &scenario, const QProcessEnvironment &extra = {})
     }
     return run;
 }
-
-// The simulated client's program, running as LeagueClient.exe in a folder
-// of its own, recording every request it receives.
-struct ClientProgram
-{
-    QTemporaryDir dir;
-    QProcess process;
-
-    bool start(const QStringList &options = {})
-    {
-        process.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM),
-                      QStringList{QStringLiteral("--dir"), dir.path(), QStringLiteral("--record"), recordPath()}
-                          + options);
-        return process.waitForStarted() && QTest::qWaitFor([&] { return ready(); }, 10000);
-    }
-    bool ready() const { return QFile::exists(dir.filePath(QStringLiteral("lockfile"))); }
-    ~ClientProgram()
-    {
-        process.terminate();
-        process.waitForFinished(10000);
-    }
-    QString recordPath() const { return dir.filePath(QStringLiteral("record.jsonl")); }
-    QString exePath() const { return dir.filePath(QStringLiteral("LeagueClient.exe")); }
-    QString password() const
-    {
-        QFile lockfile(dir.filePath(QStringLiteral("lockfile")));
-        return lockfile.open(QIODevice::ReadOnly) ? QString::fromUtf8(lockfile.readAll()).section(QLatin1Char(':'), 3, 3)
-                                                  : QString();
-    }
-    // The authorised requests, in the order they came.
-    QList<QJsonObject> requests() const
-    {
-        QList<QJsonObject> found;
-        QFile record(recordPath());
-        if (!record.open(QIODevice::ReadOnly))
-            return found;
-        for (const QByteArray &line : record.readAll().split('\n')) {
-            const QJsonObject entry = QJsonDocument::fromJson(line).object();
-            if (entry.value(QStringLiteral("authorised")).toBool())
-                found.append(entry);
-        }
-        return found;
-    }
-};
 
 QByteArray bodyOf(const QJsonObject &request)
 {
@@ -186,6 +143,8 @@ void TestProgram::wholeSession()
         "\"isCustom\":true}");
     QProcessEnvironment env;
     env.insert(QStringLiteral("VANTOREL_DRIVER_JSON"), QString::fromUtf8(json));
+    // Other clients may run on this machine: the session picks its own.
+    env.insert(QStringLiteral("VANTOREL_DRIVER_CLIENT"), client.exePath());
     const QString screenshot = client.dir.filePath(QStringLiteral("window.png"));
     env.insert(QStringLiteral("VANTOREL_DRIVER_SCREENSHOT"), screenshot);
     const Run run = runProgram(QStringLiteral("session"), env);
@@ -195,6 +154,7 @@ void TestProgram::wholeSession()
     QCOMPARE(run.with(QStringLiteral("box")).size(), 1);
     const QJsonObject start = run.step(QStringLiteral("start"));
     QVERIFY(start.value(QStringLiteral("paths")).toArray().contains(client.exePath()));
+    QVERIFY(run.with(QStringLiteral("client")).first().value(QStringLiteral("listed")).toBool());
 
     const QJsonObject summoner = run.step(QStringLiteral("btn_getSummonerInfo"));
     QCOMPARE(text(summoner, "name"), QStringLiteral("云顶小白#48213"));

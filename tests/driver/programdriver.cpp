@@ -125,6 +125,17 @@ void ProgramDriver::pressAndWaitForResult(const char *button)
     reportWindowState(QLatin1String(button));
 }
 
+void ProgramDriver::chooseClient(const QString &exePath)
+{
+    if (exePath.isEmpty())
+        return;
+    auto *paths = child<QComboBox>(mainWindow(), "cbox_paths");
+    const int index = paths->findText(exePath);
+    report({{QStringLiteral("client"), exePath}, {QStringLiteral("listed"), index >= 0}});
+    if (index >= 0)
+        paths->setCurrentIndex(index);
+}
+
 void ProgramDriver::readSummoner()
 {
     pressAndWaitForResult("btn_getSummonerInfo");
@@ -159,6 +170,7 @@ void ProgramDriver::run()
 {
     reportWindowState(QStringLiteral("start"));
     if (scenario == QLatin1String("session")) {
+        chooseClient(qEnvironmentVariable("VANTOREL_DRIVER_CLIENT"));
         readSummoner();
         saveScreenshot(qEnvironmentVariable("VANTOREL_DRIVER_SCREENSHOT"));
         createLobbies();

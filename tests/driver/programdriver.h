@@ -17,6 +17,8 @@ class QMainWindow;
 //   session   also read the summoner and create the three lobbies, the JSON
 //             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read
+// VANTOREL_DRIVER_CLIENT names the executable of the client to choose in the
+// list before the session, as a user picks theirs among several running.
 class ProgramDriver : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ private:
     void reportWindowState(const QString &step);
     void reportNewBoxes();
     void pressAndWaitForResult(const char *button);
+    void chooseClient(const QString &exePath);
     void readSummoner();
     void saveScreenshot(const QString &file);
     void createLobbies();

@@ -1,0 +1,346 @@
+// Every press acts on the client the window shows at that moment, and every
+// failure tells the user what happened: the real window against real
+// simulated-client programs that start, stop, die, restart and hang around it.
+
+#include "app/mainwindow.h"
+#include "clientprogram.h"
+#include "modalanswerer.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString summonerShown = QStringLiteral("云顶小白#48213");
+const QString noLockfile = QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
+const QString nameCritical = QStringLiteral("未能获取到正确的召唤师信息，请联系作者！");
+
+enum class Scenario {
+    SwitchedBack, // summoner read from client B, then client A chosen in the list
+    Restarted,    // client A restarted in its folder, on a new port
+    Stopped,      // client A quit and took its lockfile with it
+    Killed,       // client A killed: its lockfile names a port nobody listens on
+    WrongPath,    // a typed path with no client behind it
+    Hanging,      // the chosen client takes the request and never answers
+    FoundAtPress, // the list empty, client A started since the last search
+};
+
+// What the result pane holds after the press.
+enum class Pane {
+    Unchanged, // as before the press
+    Answer,    // the chosen client's answer
+    Note,      // a note on why no answer came
+};
+
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+template<typename T>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scenario)
+Q_DECLARE_METATYPE(Pane)
+
+class TestClientChoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pressActsOnTheClientShownNow_data();
+    void pressActsOnTheClientShownNow();
+
+private:
+    bool setUp(Scenario scenario);
+    ClientProgram *clientShown() const;
+    bool chooseListed(const ClientProgram &client);
+    bool readSummoner();
+
+    std::unique_ptr<ModalAnswerer> answerer;
+    std::unique_ptr<MainWindow> window;
+    // Client A, and client B beside it: B is the summoner's client in one
+    // row, the hanging client in another, and a bystander that must receive
+    // nothing in the rest.
+    std::unique_ptr<ClientProgram> a;
+    std::unique_ptr<ClientProgram> b;
+    QTemporaryDir noClient; // a folder without a client
+};
+
+void TestClientChoice::init()
+{
+    a = std::make_unique<ClientProgram>();
+    b = std::make_unique<ClientProgram>();
+    answerer = std::make_unique<ModalAnswerer>();
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    answerer->clear(); // the about box
+}
+
+void TestClientChoice::cleanup()
+{
+    window.reset();
+    answerer.reset();
+    a.reset();
+    b.reset();
+}
+
+// Searches again as the refresh button does, then picks the client's entry
+// by its path: other clients may be running on this machine.
+bool TestClientChoice::chooseListed(const ClientProgram &client)
+{
+    child<QRadioButton>(window.get(), "rbtn_getPath_auto")->click();
+    QTest::mouseClick(child<QPushButton>(window.get(), "btn_refresh"), Qt::LeftButton);
+    auto *paths = child<QComboBox>(window.get(), "cbox_paths");
+    const int index = paths->findText(client.exePath());
+    paths->setCurrentIndex(index);
+    return index >= 0;
+}
+
+bool TestClientChoice::readSummoner()
+{
+    auto *name = child<QLabel>(window.get(), "lbl_name");
+    QTest::mouseClick(child<QPushButton>(window.get(), "btn_getSummonerInfo"), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return name->text() == summonerShown; }, 10000);
+}
+
+// Which of the test's clients the window shows: none for a typed path
+// without a client, or a client of this machine's own listed first.
+ClientProgram *TestClientChoice::clientShown() const
+{
+    const QString path = child<QRadioButton>(window.get(), "rbtn_getPath_manual")->isChecked()
+        ? child<QLineEdit>(window.get(), "lineEdit_path")->text()
+        : child<QComboBox>(window.get(), "cbox_paths")->currentText();
+    for (ClientProgram *client : {a.get(), b.get()}) {
+        if (client->exePath() == path)
+            return client;
+    }
+    return nullptr;
+}
+
+// Brings the clients and the window to the moment before the press.
+bool TestClientChoice::setUp(Scenario scenario)
+{
+    const auto fail = [](const char *what) {
+        qWarning("set-up failed: %s", what);
+        return false;
+    };
+    if (!a->start())
+        return fail("client A");
+    if (!b->start(scenario == Scenario::Hanging ? QStringList{QStringLiteral("--delay"), QStringLiteral("60000")}
+                                                : QStringList()))
+        return fail("client B");
+
+    if (scenario == Scenario::FoundAtPress) {
+        // The summoner was read before; since then the last search found no
+        // client, and A has started again.
+        if (!chooseListed(*a) || !readSummoner())
+            return fail("summoner read");
+        child<QComboBox>(window.get(), "cbox_paths")->clear();
+        return true;
+    }
+    if (scenario == Scenario::SwitchedBack)
+        return (chooseListed(*b) && readSummoner() && chooseListed(*a)) || fail("summoner read from B");
+    if (!chooseListed(*a) || !readSummoner())
+        return fail("summoner read from A");
+
+    switch (scenario) {
+    case Scenario::Restarted:
+        a->record = QStringLiteral("record-restarted.jsonl");
+        return (a->stop() && a->start()) || fail("restart");
+    case Scenario::Stopped:
+        return a->stop() || fail("stop");
+    case Scenario::Killed:
+        return a->kill() || fail("kill");
+    case Scenario::WrongPath:
+        child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
+        child<QLineEdit>(window.get(), "lineEdit_path")->setText(noClient.filePath(QStringLiteral("LeagueClient.exe")));
+        return true;
+    case Scenario::Hanging:
+        return chooseListed(*b) || fail("hanging client listed");
+    default:
+        return true;
+    }
+}
+
+void TestClientChoice::pressActsOnTheClientShownNow_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QStringList>("boxes"); // their texts, in order
+    QTest::addColumn<Pane>("pane");
+    QTest::addColumn<QString>("note");      // how the note begins
+    QTest::addColumn<bool>("arrives");      // at the client shown, and at no other
+
+    const QByteArray summoner("btn_getSummonerInfo");
+    const QByteArray json("btn_createFromJson");
+    const QByteArray queueId("btn_createFromQueueId");
+    const QByteArray practice("btn_create5V5Tutorial");
+    const QString refused = QStringLiteral("未能连接到游戏客户端：连接被拒绝。");
+
+    QTest::newRow("switched back, summoner") << Scenario::SwitchedBack << summoner << QStringList() << Pane::Answer
+                                             << QString() << true;
+    QTest::newRow("switched back, JSON") << Scenario::SwitchedBack << json << QStringList() << Pane::Answer << QString()
+                                         << true;
+    QTest::newRow("switched back, queue id") << Scenario::SwitchedBack << queueId << QStringList() << Pane::Answer
+                                             << QString() << true;
+    QTest::newRow("switched back, practice tool") << Scenario::SwitchedBack << practice << QStringList() << Pane::Answer
+                                                  << QString() << true;
+    QTest::newRow("restarted on a new port") << Scenario::Restarted << queueId << QStringList() << Pane::Answer
+                                             << QString() << true;
+    QTest::newRow("stopped") << Scenario::Stopped << queueId << QStringList{noLockfile} << Pane::Unchanged << QString()
+                             << false;
+    // Sent to the port in the lockfile, where nothing listens.
+    QTest::newRow("killed, JSON") << Scenario::Killed << json << QStringList() << Pane::Note << refused << false;
+    // The summoner reply without a summoner keeps its box; the pane says why.
+    QTest::newRow("killed, summoner") << Scenario::Killed << summoner << QStringList{nameCritical} << Pane::Note
+                                      << refused << false;
+    QTest::newRow("wrong path") << Scenario::WrongPath << summoner << QStringList{noLockfile} << Pane::Unchanged
+                                << QString() << false;
+    QTest::newRow("never answers") << Scenario::Hanging << json << QStringList() << Pane::Note
+                                   << QStringLiteral("游戏客户端在 15 秒内没有任何回应，请求已取消。") << true;
+    QTest::newRow("found at the press") << Scenario::FoundAtPress << summoner << QStringList() << Pane::Answer
+                                        << QString() << true;
+}
+
+void TestClientChoice::pressActsOnTheClientShownNow()
+{
+    QFETCH(Scenario, scenario);
+    QFETCH(QByteArray, button);
+    QFETCH(QStringList, boxes);
+    QFETCH(Pane, pane);
+    QFETCH(QString, note);
+    QFETCH(bool, arrives);
+
+    QVERIFY(setUp(scenario));
+    answerer->clear();
+    const QList<ClientProgram *> clients{a.get(), b.get()};
+    QMap<ClientProgram *, int> before;
+    for (ClientProgram *client : clients)
+        before[client] = client->requests().size();
+
+    auto *result = child<QPlainTextEdit>(window.get(), "textEdit_result");
+    auto *queue = child<QSpinBox>(window.get(), "sbox_queueId");
+    auto *currentId = child<QLabel>(window.get(), "lbl_currentId");
+    child<QPlainTextEdit>(window.get(), "textEdit_json")->setPlainText(QStringLiteral("{\"queueId\":450}"));
+    queue->setValue(450);
+    child<QComboBox>(window.get(), "cbox_increment")->setCurrentIndex(1);
+    const QString paneBefore = result->toPlainText();
+    const QStringList labelsBefore{child<QLabel>(window.get(), "lbl_name")->text(),
+                                   child<QLabel>(window.get(), "lbl_level")->text()};
+
+    // The window keeps painting while it waits for the client.
+    PaintCounter counter;
+    result->viewport()->installEventFilter(&counter);
+    QTimer repaint;
+    connect(&repaint, &QTimer::timeout, result->viewport(), QOverload<>::of(&QWidget::update));
+    repaint.start(100);
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(child<QPushButton>(window.get(), button.constData()), Qt::LeftButton);
+    // Taken after the press, which may search for clients again.
+    ClientProgram *const shown = clientShown();
+    const auto answered = [&] {
+        if (!shown) // another client of this machine, listed first
+            return child<QLabel>(window.get(), "lbl_name")->text() == summonerShown;
+        const QList<QJsonObject> requests = shown->requests();
+        return requests.size() > before.value(shown)
+            && result->toPlainText().toUtf8()
+            == QByteArray::fromBase64(requests.last().value(QStringLiteral("answer")).toString().toLatin1());
+    };
+    const auto settled = [&] {
+        switch (pane) {
+        case Pane::Unchanged:
+            return answerer->count() == boxes.size();
+        case Pane::Answer:
+            return answered();
+        case Pane::Note:
+            return result->toPlainText().startsWith(note);
+        }
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(settled, 30000), qPrintable(result->toPlainText()));
+    QTest::qWait(300); // for anything that should not come
+    const qint64 elapsed = clock.elapsed();
+    result->viewport()->removeEventFilter(&counter);
+
+    QStringList seen;
+    for (const SeenBox &box : answerer->boxes())
+        seen.append(box.text);
+    QCOMPARE(seen, boxes);
+
+    // The request reached the client shown and no other, once.
+    if (scenario == Scenario::FoundAtPress)
+        QVERIFY(child<QComboBox>(window.get(), "cbox_paths")->findText(a->exePath()) >= 0);
+    else
+        QVERIFY(shown || scenario == Scenario::WrongPath);
+    for (ClientProgram *client : clients) {
+        const QList<QJsonObject> requests = client->requests();
+        const int expected = arrives && client == shown ? 1 : 0;
+        QCOMPARE(requests.size() - before.value(client), expected);
+        if (expected == 1) {
+            const bool get = button == "btn_getSummonerInfo";
+            QCOMPARE(requests.last().value(QStringLiteral("method")).toString(),
+                     get ? QStringLiteral("GET") : QStringLiteral("POST"));
+        }
+    }
+
+    const QString text = result->toPlainText();
+    switch (pane) {
+    case Pane::Unchanged:
+        QCOMPARE(text, paneBefore);
+        QCOMPARE((QStringList{child<QLabel>(window.get(), "lbl_name")->text(),
+                              child<QLabel>(window.get(), "lbl_level")->text()}),
+                 labelsBefore);
+        break;
+    case Pane::Answer:
+        QVERIFY(answered());
+        break;
+    case Pane::Note:
+        QVERIFY(text.contains(QStringLiteral("（Qt：")));
+        QVERIFY(!text.contains(shown->password()) || shown->password().isEmpty());
+        break;
+    }
+    if (scenario == Scenario::Killed)
+        QVERIFY2(text.contains(QStringLiteral("Connection refused")), qPrintable(text));
+    if (scenario == Scenario::Hanging) {
+        QVERIFY2(elapsed >= 15000 && elapsed < 25000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(counter.paints >= 100, qPrintable(QString::number(counter.paints)));
+    }
+
+    // The queue number steps on only when its lobby was asked for.
+    if (button == "btn_createFromQueueId") {
+        QCOMPARE(queue->value(), arrives ? 451 : 450);
+        QCOMPARE(currentId->text(), arrives ? QStringLiteral("450") : QStringLiteral("0"));
+    }
+}
+
+QTEST_MAIN(TestClientChoice)
+#include "tst_clientchoice.moc"
