@@ -1,12 +1,14 @@
 #include "app/mainwindow.h"
 
 #include <QMessageBox>
+#include <QSpinBox>
 #include <ctime>
 
 #include "api/lobbymanager.h"
 #include "app/aboutdialog.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
+#include "ui/queuelabel.h"
 #include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
 
@@ -128,6 +130,11 @@ bool MainWindow::hasSummonerInfo()
 void MainWindow::initQueuesPanel()
 {
     populateQueuesPanel(ui->widget_queues);
+    // A click on a row only fills in the number: the lobby is created, and
+    // stepped on from there, by the create button as before.
+    const QList<QueueLabel *> rows = ui->widget_queues->findChildren<QueueLabel *>();
+    for (QueueLabel *row : rows)
+        connect(row, &QueueLabel::picked, ui->sbox_queueId, &QSpinBox::setValue);
 }
 
 void MainWindow::on_btn_getSummonerInfo_clicked()

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +172,8 @@ private slots:
     // States a user provokes
     void pushButtonUnderMouseAndPressed();
     void comboBoxUnderMouseAndOpen();
+    void queueCellUnderMouse_data();
+    void queueCellUnderMouse();
 
     // Rich text
     void aboutBoxLinksAreReadable();
@@ -186,6 +189,7 @@ private slots:
 private:
     QImage grab() const;
     QRect rectOf(const QWidget *widget) const;
+    QWidget *queueCell(int row, int column) const;
     void moveMouseTo(QWidget *widget);
 
     QMainWindow *window = nullptr;
@@ -226,6 +230,13 @@ QImage TestDarkTheme::grab() const
 QRect TestDarkTheme::rectOf(const QWidget *widget) const
 {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+QWidget *TestDarkTheme::queueCell(int row, int column) const
+{
+    auto *grid = qobject_cast<QGridLayout *>(ui.widget_queues->layout());
+    QLayoutItem *item = grid ? grid->itemAtPosition(row, column) : nullptr;
+    return item ? item->widget() : nullptr;
 }
 
 void TestDarkTheme::moveMouseTo(QWidget *widget)
@@ -524,6 +535,39 @@ void TestDarkTheme::aboutBoxLinksAreReadable()
     // from the palette that would draw it.
     const QRgb visited = QApplication::palette().color(QPalette::LinkVisited).rgb();
     QVERIFY2(contrastRatio(visited, ground) >= 4.5, qPrintable(rgbText(visited)));
+}
+
+void TestDarkTheme::queueCellUnderMouse_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QRgb>("atRest");
+    QTest::addColumn<QRgb>("underMouse");
+
+    QTest::newRow("name") << 5 << 0 << windowColour << comboHoverColour;
+    QTest::newRow("number") << 5 << 1 << windowColour << comboHoverColour;
+    QTest::newRow("header") << 0 << 0 << faceColour << faceColour;
+    QTest::newRow("ID header") << 16 << 1 << faceColour << faceColour;
+}
+
+// The cell under the mouse lights up, its neighbour in the row does not.
+void TestDarkTheme::queueCellUnderMouse()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QRgb, atRest);
+    QFETCH(QRgb, underMouse);
+
+    QWidget *cell = queueCell(row, column);
+    QWidget *neighbour = queueCell(row, 1 - column);
+    QVERIFY(cell && neighbour);
+    QCOMPARE(rgbText(dominantColour(grab(), rectOf(cell))), rgbText(atRest));
+
+    QTest::mouseMove(cell);
+    QTRY_VERIFY(cell->underMouse());
+    const QImage image = grab();
+    QCOMPARE(rgbText(dominantColour(image, rectOf(cell))), rgbText(underMouse));
+    QCOMPARE(rgbText(dominantColour(image, rectOf(neighbour))), rgbText(atRest));
 }
 
 void TestDarkTheme::sheetImagesResolve_data()
