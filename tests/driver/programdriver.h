@@ -14,9 +14,12 @@ class QMainWindow;
 // when the application object is built; the scenario comes from the
 // environment variable VANTOREL_DRIVER:
 //   observe   report boxes and the window's start-up state, close the window
-//   session   also read the summoner and create the three lobbies, the JSON
-//             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
-//             set to a file, save a picture of the window after the read
+//   session   also read the summoner (of the client whose executable path
+//             is VANTOREL_DRIVER_CLIENT, when set and listed) and create the
+//             three lobbies, the JSON one from VANTOREL_DRIVER_JSON; with
+//             VANTOREL_DRIVER_SCREENSHOT set to a file, save a picture of the
+//             window after the read and report the labels and buttons it
+//             shows cut off
 class ProgramDriver : public QObject
 {
     Q_OBJECT
