@@ -4,7 +4,7 @@
 
 QueueLabel::QueueLabel(const QString &text, int queueId)
     : QLabel(text)
-    , queueId(queueId)
+    , id(queueId)
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -24,7 +24,7 @@ void QueueLabel::mousePressEvent(QMouseEvent *event)
 void QueueLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->pos()))
-        emit picked(queueId);
+        emit picked(id);
     else
         QLabel::mouseReleaseEvent(event);
 }

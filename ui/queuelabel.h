@@ -21,7 +21,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    int queueId;
+    int id;
 };
 
 #endif
