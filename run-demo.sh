@@ -4,12 +4,15 @@
 # client stops when the program's window is closed.
 #
 #   ./run-demo.sh                    the program, on this machine's display
-#   ./run-demo.sh --headless [PNG]   no display needed: a copy of the program
-#                                    is driven through a session (summoner,
-#                                    then the three lobbies), prints what its
-#                                    window shows after each step and saves a
-#                                    picture of it after the summoner read
-#                                    (default build/window.png)
+#   ./run-demo.sh --headless [PNG]   no display needed: on a virtual X display
+#                                    of its own (Xvfb, 96 dpi, Qt's xcb
+#                                    platform, as a desktop shows it), a copy of
+#                                    the program is driven through a session
+#                                    (summoner, then the three lobbies), prints
+#                                    what its window shows after each step and
+#                                    saves a picture of it after the summoner
+#                                    read (default build/window.png); fails if
+#                                    the picture shows a label or button cut off
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,20 +27,41 @@ elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 . tools/scripts/setup.sh
-vantorel_install
+if $headless; then
+    vantorel_install xvfb
+else
+    vantorel_install
+fi
 vantorel_build build
 
 client_dir=$(mktemp -d -t vantorel-client.XXXXXX)
 client_pid=""
+xvfb_pid=""
 stop() {
     trap - INT TERM EXIT
-    if [ -n "$client_pid" ]; then
-        kill -TERM "$client_pid" 2>/dev/null || true
-        wait "$client_pid" 2>/dev/null || true
-    fi
+    local pid
+    for pid in $client_pid $xvfb_pid; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$client_dir"
 }
 trap stop INT TERM EXIT
+
+# Starts Xvfb on a free display number, which it writes to fd 3 once it
+# accepts connections, and sets DISPLAY to it.
+start_virtual_display() {
+    local number_file="$client_dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+        3>"$number_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$number_file" ] || { echo "Xvfb did not start." >&2; exit 1; }
+    export DISPLAY=":$(cat "$number_file")"
+}
 
 build/tools/simulatedclient/simulated-client --dir "$client_dir" &
 client_pid=$!
@@ -48,11 +72,21 @@ done
 [ -f "$client_dir/lockfile" ] || { echo "The simulated client did not start." >&2; exit 1; }
 
 if $headless; then
-    QT_QPA_PLATFORM=offscreen VANTOREL_DRIVER=session \
+    start_virtual_display
+    report="$client_dir/report.jsonl"
+    # Unset, so that the picture has the metrics of an unscaled desktop.
+    env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+        QT_QPA_PLATFORM=xcb VANTOREL_DRIVER=session \
+        VANTOREL_DRIVER_CLIENT="$(realpath "$client_dir")/LeagueClient.exe" \
         VANTOREL_DRIVER_JSON='{"queueId":450}' \
-        VANTOREL_DRIVER_CLIENT="$client_dir/LeagueClient.exe" \
         VANTOREL_DRIVER_SCREENSHOT="$(realpath -m "$screenshot")" \
-        build/tests/vantorel-driven 2>/dev/null
+        build/tests/vantorel-driven 2>/dev/null | tee "$report"
+    grep -q '"saved":true' "$report" \
+        || { echo "No picture of the window was saved." >&2; exit 1; }
+    if ! grep -q '"clipped":\[\]' "$report"; then
+        echo "The picture shows labels or buttons cut off (\"clipped\" above): $screenshot" >&2
+        exit 1
+    fi
     echo "Saved a picture of the window after the summoner read: $screenshot"
 else
     build/app/vantorel

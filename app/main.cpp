@@ -1,19 +1,16 @@
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QSslSocket>
 
 #include "app/mainwindow.h"
 #include "app/version.h"
+#include "ui/darktheme.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
 
-    QFile styleSheet(QStringLiteral(":/resources/Dark.qss"));
-    styleSheet.open(QIODevice::ReadOnly);
-    app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
-    styleSheet.close();
+    installDarkTheme(app);
 
     QGuiApplication::setDesktopFileName(QStringLiteral("Vantorel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vantorel"));

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <ctime>
 
 #include "api/lobbymanager.h"
@@ -9,6 +10,7 @@
 #include "app/failurenote.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
+#include "ui/queuelabel.h"
 #include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
 
@@ -140,6 +142,11 @@ bool MainWindow::hasSummonerInfo()
 void MainWindow::initQueuesPanel()
 {
     populateQueuesPanel(ui->widget_queues);
+    // A click on a row only fills in the number: the lobby is created, and
+    // stepped on from there, by the create button as before.
+    const QList<QueueLabel *> rows = ui->widget_queues->findChildren<QueueLabel *>();
+    for (QueueLabel *row : rows)
+        connect(row, &QueueLabel::picked, ui->sbox_queueId, &QSpinBox::setValue);
 }
 
 // Reads the lockfile of the client chosen now, listed or typed, and hands

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "ui/queuelabel.h"
+
 namespace {
 
 // The headers share the push buttons' face colour so that they read as
@@ -25,8 +27,8 @@ int addGroup(QGridLayout *grid, int row, const QString &title, const QList<Queue
     grid->addWidget(newHeader(QStringLiteral("ID")), row, 1);
     for (const QueuesInfo &queue : queues) {
         ++row;
-        grid->addWidget(new QLabel(queue.name), row, 0);
-        grid->addWidget(new QLabel(QString::number(queue.id, 10)), row, 1);
+        grid->addWidget(new QueueLabel(queue.name, queue.id), row, 0);
+        grid->addWidget(new QueueLabel(QString::number(queue.id, 10), queue.id), row, 1);
     }
     return row + 1;
 }

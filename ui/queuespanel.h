@@ -12,7 +12,8 @@ struct QueuesInfo
     int id;
 };
 
-// Fills the empty container with the fixed, read-only queue catalogue.
+// Fills the empty container with the fixed queue catalogue. Its rows are
+// QueueLabels, whose signal picked() tells which queue a click chose.
 void populateQueuesPanel(QWidget *container);
 
 #endif

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -121,6 +122,8 @@ private slots:
     void pathChangeResetsOnlyTheName();
     void queueIdSteps_data();
     void queueIdSteps();
+    void queueRowClickFillsTheQueueId_data();
+    void queueRowClickFillsTheQueueId();
     void jsonIsSentAsTyped();
     void practiceToolNameRepeatsWithinASecond();
     void resultPaneHoldsTheLastReplyAlone();
@@ -468,6 +471,50 @@ void TestMainWindow::queueIdSteps()
     QCOMPARE(client->lobbyBodies(), {QStringLiteral("{\"queueId\":%1}").arg(queueId).toUtf8()});
     QCOMPARE(child<QSpinBox>(window.get(), "sbox_queueId")->value(), next);
     QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QString::number(queueId));
+}
+
+void TestMainWindow::queueRowClickFillsTheQueueId_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("increment");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("next");
+    // The box holds 700 before the click.
+    QTest::newRow("name, then +1") << 5 << 0 << 1 << 450 << 451;
+    QTest::newRow("number, then +10") << 10 << 1 << 2 << 1090 << 1100;
+    QTest::newRow("group 2, no step") << 33 << 0 << 0 << 1200 << 1200;
+    QTest::newRow("header changes nothing") << 0 << 0 << 1 << 700 << 701;
+    QTest::newRow("ID header changes nothing") << 16 << 1 << 2 << 700 << 710;
+}
+
+// The click only fills in the box; the create button sends it and steps on
+// from there.
+void TestMainWindow::queueRowClickFillsTheQueueId()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, increment);
+    QFETCH(int, sent);
+    QFETCH(int, next);
+    QVERIFY(readSummoner(client->exePath()));
+    auto *queueId = child<QSpinBox>(window.get(), "sbox_queueId");
+    queueId->setValue(700);
+    child<QComboBox>(window.get(), "cbox_increment")->setCurrentIndex(increment);
+    auto *grid = qobject_cast<QGridLayout *>(child<QWidget>(window.get(), "widget_queues")->layout());
+    QVERIFY(grid);
+    const int requestsBefore = client->server.requests().size();
+
+    QTest::mouseClick(grid->itemAtPosition(row, column)->widget(), Qt::LeftButton);
+    QCOMPARE(queueId->value(), sent);
+    QTest::qWait(100);
+    QCOMPARE(client->server.requests().size(), requestsBefore);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QStringLiteral("0"));
+
+    QVERIFY(press("btn_createFromQueueId"));
+    QCOMPARE(client->lobbyBodies(), {QStringLiteral("{\"queueId\":%1}").arg(sent).toUtf8()});
+    QCOMPARE(queueId->value(), next);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QString::number(sent));
 }
 
 void TestMainWindow::jsonIsSentAsTyped()

@@ -1,5 +1,6 @@
 #include "programdriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
@@ -36,6 +37,42 @@ template<typename T>
 T *child(QWidget *window, const char *name)
 {
     return window->findChild<T *>(QLatin1String(name));
+}
+
+QString textOf(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return {};
+}
+
+// The visible labels and buttons of the window that are narrower than
+// their text needs: a screen shows them cut off. Labels that wrap are left
+// out, their size hint is not what they need.
+QJsonArray clippedWidgets(QWidget *window)
+{
+    QJsonArray clipped;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        auto *label = qobject_cast<const QLabel *>(widget);
+        if (!label && !qobject_cast<const QAbstractButton *>(widget))
+            continue;
+        if (!widget->isVisible() || (label && label->wordWrap()))
+            continue;
+        const int needs = widget->sizeHint().width();
+        if (widget->width() >= needs)
+            continue;
+        clipped.append(QJsonObject{
+            {QStringLiteral("widget"), widget->objectName().isEmpty()
+                 ? QString::fromLatin1(widget->metaObject()->className())
+                 : widget->objectName()},
+            {QStringLiteral("text"), textOf(widget)},
+            {QStringLiteral("width"), widget->width()},
+            {QStringLiteral("needs"), needs}});
+    }
+    return clipped;
 }
 
 } // namespace
@@ -148,8 +185,10 @@ void ProgramDriver::saveScreenshot(const QString &file)
     // Let the layout catch up with the new label texts, as a screen would
     // before anyone looks.
     QTest::qWait(100);
+    QMainWindow *window = mainWindow();
     report({{QStringLiteral("screenshot"), file},
-            {QStringLiteral("saved"), mainWindow()->grab().save(file)}});
+            {QStringLiteral("saved"), window->grab().save(file)},
+            {QStringLiteral("clipped"), clippedWidgets(window)}});
 }
 
 void ProgramDriver::createLobbies()

@@ -16,7 +16,8 @@ class QMainWindow;
 //   observe   report boxes and the window's start-up state, close the window
 //   session   also read the summoner and create the three lobbies, the JSON
 //             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
-//             set to a file, save a picture of the window after the read
+//             set to a file, save a picture of the window after the read and
+//             report the labels and buttons it shows cut off
 // VANTOREL_DRIVER_CLIENT names the executable of the client to choose in the
 // list before the session, as a user picks theirs among several running.
 class ProgramDriver : public QObject

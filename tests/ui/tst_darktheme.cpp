@@ -1,10 +1,11 @@
-// The dark theme as a user sees it: the style sheet of the resource is
-// applied to the whole application, as start-up does, and the checks look
-// at the pixels of a real render of the window.
+// The dark theme as a user sees it: the theme is installed on the whole
+// application as start-up does, and the checks look at the pixels of a real
+// render of the window and of the about box.
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,14 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/aboutdialog.h"
+#include "app/mainwindow.h"
 #include "imagetools.h"
+#include "modalanswerer.h"
+#include "ui/darktheme.h"
 #include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
 
@@ -91,6 +99,50 @@ QString rgbText(QRgb c)
     return QStringLiteral("rgb(%1,%2,%3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
 }
 
+// WCAG 2 relative luminance and contrast ratio.
+double relativeLuminance(QRgb c)
+{
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A straight run of one colour, as an underline draws it.
+struct Underline
+{
+    QRgb colour;
+    QRect rect;
+};
+
+// Every horizontal run of at least `minLength` pixels of one colour other
+// than `ground` in `rect`. Glyphs are too short and too anti-aliased to
+// make one: only underlines, that is links, do.
+QList<Underline> underlinesIn(const QImage &image, const QRect &rect, QRgb ground, int minLength)
+{
+    QList<Underline> found;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        int start = rect.left();
+        for (int x = rect.left() + 1; x <= rect.right() + 1; ++x) {
+            const QRgb colour = image.pixel(start, y);
+            if (x <= rect.right() && image.pixel(x, y) == colour)
+                continue;
+            if (colour != ground && x - start >= minLength)
+                found.append({colour, QRect(start, y, x - start, 1)});
+            start = x;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class TestDarkTheme : public QObject
@@ -120,6 +172,11 @@ private slots:
     // States a user provokes
     void pushButtonUnderMouseAndPressed();
     void comboBoxUnderMouseAndOpen();
+    void queueCellUnderMouse_data();
+    void queueCellUnderMouse();
+
+    // Rich text
+    void aboutBoxLinksAreReadable();
 
     // The sheet's images
     void sheetImagesResolve_data();
@@ -132,6 +189,7 @@ private slots:
 private:
     QImage grab() const;
     QRect rectOf(const QWidget *widget) const;
+    QWidget *queueCell(int row, int column) const;
     void moveMouseTo(QWidget *widget);
 
     QMainWindow *window = nullptr;
@@ -140,9 +198,8 @@ private:
 
 void TestDarkTheme::initTestCase()
 {
-    const QString sheet = styleSheet();
-    QVERIFY(!sheet.isEmpty());
-    qApp->setStyleSheet(sheet);
+    QVERIFY(!styleSheet().isEmpty());
+    installDarkTheme(*qApp);
 
     window = new QMainWindow;
     ui.setupUi(window);
@@ -173,6 +230,13 @@ QImage TestDarkTheme::grab() const
 QRect TestDarkTheme::rectOf(const QWidget *widget) const
 {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+QWidget *TestDarkTheme::queueCell(int row, int column) const
+{
+    auto *grid = qobject_cast<QGridLayout *>(ui.widget_queues->layout());
+    QLayoutItem *item = grid ? grid->itemAtPosition(row, column) : nullptr;
+    return item ? item->widget() : nullptr;
 }
 
 void TestDarkTheme::moveMouseTo(QWidget *widget)
@@ -426,6 +490,84 @@ void TestDarkTheme::comboBoxUnderMouseAndOpen()
     QTRY_VERIFY(combo->view()->isVisible());
     QCOMPARE(rgbText(dominantColour(grab(), rect)), rgbText(fieldColour));
     combo->hidePopup();
+}
+
+// The box as the program shows it at start: the real window's constructor
+// opens it, and the picture is taken while it is up.
+void TestDarkTheme::aboutBoxLinksAreReadable()
+{
+    QImage picture;
+    QRect textRect;
+    ModalAnswerer answerer;
+    connect(&answerer, &ModalAnswerer::boxSeen, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        const QList<QLabel *> labels = box->findChildren<QLabel *>();
+        for (const QLabel *label : labels) {
+            if (label->text() == aboutText())
+                textRect = QRect(label->mapTo(box, QPoint(0, 0)), label->size());
+        }
+        picture = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    MainWindow programWindow;
+    QCOMPARE(answerer.count(), 1);
+    QVERIFY(!textRect.isEmpty());
+
+    const QRgb ground = dominantColour(picture, textRect);
+    QCOMPARE(rgbText(ground), rgbText(windowColour));
+    // Two links, "点击加入" each, four characters of 17 px.
+    const QList<Underline> underlines = underlinesIn(picture, textRect, ground, 40);
+    QVERIFY2(underlines.size() >= 2, qPrintable(QString::number(underlines.size())));
+    const QRgb link = underlines.first().colour;
+    // On two lines of text, 17 px apart at least (the runs come top down).
+    QVERIFY(underlines.last().rect.y() - underlines.first().rect.y() >= 17);
+    for (const Underline &underline : underlines) {
+        QCOMPARE(rgbText(underline.colour), rgbText(link));
+        // The words above the line are drawn in its colour too.
+        const QRect words = underline.rect.adjusted(0, -16, 0, -2);
+        QVERIFY2(pixelsNear(picture, words, link, 0) > 20, qPrintable(rgbText(link)));
+    }
+
+    const double ratio = contrastRatio(link, ground);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                          .arg(rgbText(link), rgbText(ground))
+                                          .arg(ratio, 0, 'f', 2)));
+    // No label of the program marks a link visited, so its colour is read
+    // from the palette that would draw it.
+    const QRgb visited = QApplication::palette().color(QPalette::LinkVisited).rgb();
+    QVERIFY2(contrastRatio(visited, ground) >= 4.5, qPrintable(rgbText(visited)));
+}
+
+void TestDarkTheme::queueCellUnderMouse_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QRgb>("atRest");
+    QTest::addColumn<QRgb>("underMouse");
+
+    QTest::newRow("name") << 5 << 0 << windowColour << comboHoverColour;
+    QTest::newRow("number") << 5 << 1 << windowColour << comboHoverColour;
+    QTest::newRow("header") << 0 << 0 << faceColour << faceColour;
+    QTest::newRow("ID header") << 16 << 1 << faceColour << faceColour;
+}
+
+// The cell under the mouse lights up, its neighbour in the row does not.
+void TestDarkTheme::queueCellUnderMouse()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QRgb, atRest);
+    QFETCH(QRgb, underMouse);
+
+    QWidget *cell = queueCell(row, column);
+    QWidget *neighbour = queueCell(row, 1 - column);
+    QVERIFY(cell && neighbour);
+    QCOMPARE(rgbText(dominantColour(grab(), rectOf(cell))), rgbText(atRest));
+
+    QTest::mouseMove(cell);
+    QTRY_VERIFY(cell->underMouse());
+    const QImage image = grab();
+    QCOMPARE(rgbText(dominantColour(image, rectOf(cell))), rgbText(underMouse));
+    QCOMPARE(rgbText(dominantColour(image, rectOf(neighbour))), rgbText(atRest));
 }
 
 void TestDarkTheme::sheetImagesResolve_data()

@@ -1,5 +1,5 @@
 // The queue catalogue panel: the grid of queue names and numbers that
-// fills the form's right-hand container.
+// fills the form's right-hand container, and the clicks on its rows.
 
 #include <QGridLayout>
 #include <QLabel>
@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QtTest>
 
+#include "ui/queuelabel.h"
 #include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
+
+Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
 
@@ -30,6 +33,8 @@ private slots:
     void onlyHeadersLookLikeHeaders();
     void numbersArePlainDecimals();
     void windowOwnsLabels();
+    void clicks_data();
+    void clicks();
 
 private:
     QLabel *cell(int row, int column) const;
@@ -127,6 +132,12 @@ void TestQueuesPanel::onlyHeadersLookLikeHeaders()
             QCOMPARE(label->styleSheet(), header ? headerSheet : QString());
             QCOMPARE(label->alignment(),
                      header ? Qt::Alignment(Qt::AlignCenter) : QLabel().alignment());
+            // Rows show the hand of something to click; headers keep the
+            // cursor of the window.
+            if (header)
+                QVERIFY(!label->testAttribute(Qt::WA_SetCursor));
+            else
+                QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
         }
     }
 }
@@ -160,6 +171,48 @@ void TestQueuesPanel::windowOwnsLabels()
     window = nullptr;
     for (const QPointer<QLabel> &label : labels)
         QVERIFY(label.isNull());
+}
+
+void TestQueuesPanel::clicks_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releasedOnIt");
+    QTest::addColumn<QList<int>>("picked");
+
+    QTest::newRow("name") << 5 << 0 << Qt::LeftButton << true << QList<int>{450};
+    QTest::newRow("its number") << 5 << 1 << Qt::LeftButton << true << QList<int>{450};
+    QTest::newRow("four-digit number") << 10 << 1 << Qt::LeftButton << true << QList<int>{1090};
+    QTest::newRow("last name of group 2") << 33 << 0 << Qt::LeftButton << true << QList<int>{1200};
+    QTest::newRow("header") << 0 << 0 << Qt::LeftButton << true << QList<int>{};
+    QTest::newRow("ID header of group 2") << 16 << 1 << Qt::LeftButton << true << QList<int>{};
+    QTest::newRow("right button") << 5 << 0 << Qt::RightButton << true << QList<int>{};
+    QTest::newRow("let go off the row") << 5 << 0 << Qt::LeftButton << false << QList<int>{};
+}
+
+void TestQueuesPanel::clicks()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, releasedOnIt);
+    QFETCH(QList<int>, picked);
+
+    QList<int> seen;
+    const QList<QueueLabel *> rows = ui.widget_queues->findChildren<QueueLabel *>();
+    QCOMPARE(rows.size(), 64);
+    for (QueueLabel *label : rows)
+        connect(label, &QueueLabel::picked, this, [&seen](int id) { seen << id; });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QLabel *label = cell(row, column);
+    const QPoint middle = label->rect().center();
+    QTest::mousePress(label, button, {}, middle);
+    QTest::mouseRelease(label, button, {},
+                        releasedOnIt ? middle : QPoint(label->width() + 20, middle.y()));
+    QCOMPARE(seen, picked);
 }
 
 QTEST_MAIN(TestQueuesPanel)
