@@ -331,7 +331,8 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     if (scenario == Scenario::Killed)
         QVERIFY2(text.contains(QStringLiteral("Connection refused")), qPrintable(text));
     if (scenario == Scenario::Hanging) {
-        QVERIFY2(elapsed >= 15000 && elapsed < 25000, qPrintable(QString::number(elapsed)));
+        // Qt's time-out is a coarse timer, which may fire up to 5% early.
+        QVERIFY2(elapsed >= 14250 && elapsed < 25000, qPrintable(QString::number(elapsed)));
         QVERIFY2(counter.paints >= 100, qPrintable(QString::number(counter.paints)));
     }
 
