@@ -48,31 +48,14 @@ stop() {
 }
 trap stop INT TERM EXIT
 
-# Starts Xvfb on a free display number, which it writes to fd 3 once it
-# accepts connections, and sets DISPLAY to it.
-start_virtual_display() {
-    local number_file="$client_dir/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
-        3>"$number_file" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$number_file" ] && break
-        sleep 0.1
-    done
-    [ -s "$number_file" ] || { echo "Xvfb did not start." >&2; exit 1; }
-    export DISPLAY=":$(cat "$number_file")"
-}
-
 build/tools/simulatedclient/simulated-client --dir "$client_dir" &
 client_pid=$!
-for _ in $(seq 100); do
-    [ -f "$client_dir/lockfile" ] && break
-    sleep 0.1
-done
-[ -f "$client_dir/lockfile" ] || { echo "The simulated client did not start." >&2; exit 1; }
+vantorel_wait_for 10 test -f "$client_dir/lockfile" \
+    || { echo "The simulated client did not start." >&2; exit 1; }
 
 if $headless; then
-    start_virtual_display
+    vantorel_virtual_display "$client_dir"
+    xvfb_pid=$VANTOREL_XVFB_PID
     report="$client_dir/report.jsonl"
     # Unset, so that the picture has the metrics of an unscaled desktop.
     env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \

@@ -9,6 +9,7 @@ VANTOREL_PACKAGES=(
     g++-mingw-w64-x86-64 wine      # the Windows discovery test, run under wine
     curl procps sysvinit-utils     # the benchmarks' peers: curl, pgrep, pidof
     dpkg-dev desktop-file-utils    # the Debian package and its desktop entry
+    xvfb imagemagick               # the Windows program's session: a display, a screenshot
 )
 
 vantorel_install() {
@@ -32,4 +33,29 @@ vantorel_build() {
     [ $# -eq 0 ] || shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
+}
+
+# vantorel_virtual_display FOLDER: starts Xvfb (package xvfb) on a free
+# display number, at 96 dpi as a desktop has it, and sets DISPLAY to it;
+# VANTOREL_XVFB_PID is its process, for the caller to stop. Xvfb writes the
+# number into a file in FOLDER once it accepts connections.
+vantorel_virtual_display() {
+    local number_file="$1/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+        3>"$number_file" >/dev/null 2>&1 &
+    VANTOREL_XVFB_PID=$!
+    vantorel_wait_for 10 test -s "$number_file" || { echo "Xvfb did not start." >&2; return 1; }
+    export DISPLAY=":$(cat "$number_file")"
+}
+
+# vantorel_wait_for SECONDS COMMAND...: runs COMMAND every tenth of a
+# second until it succeeds; false when it has not within SECONDS.
+vantorel_wait_for() {
+    local tries=$(($1 * 10)) i
+    shift
+    for ((i = 0; i < tries; ++i)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
 }

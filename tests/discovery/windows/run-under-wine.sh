@@ -16,9 +16,8 @@ cmake -S "$source_dir/tests/discovery/windows" -B "$build_dir" \
 cmake --build "$build_dir" -j2 >/dev/null
 
 work=$(mktemp -d /tmp/vantorel-wine.XXXXXX)
-# A prefix of its own keeps this run apart from any other wine on the
-# machine; no prompts for Mono or Gecko, no debug chatter.
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$source_dir/tools/scripts/setup.sh"
+. "$source_dir/tools/scripts/wine.sh"
 # Console programs only: wine shows no window, even on a desktop.
 unset DISPLAY WAYLAND_DISPLAY
 waiters=()
@@ -27,16 +26,8 @@ cleanup() {
     for pid in "${waiters[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    # Debian's wine keeps its server's socket in a folder of its own under
-    # the temporary folder, named in the prefix; the server leaves it behind.
-    local server_dir=""
-    [ -r "$WINEPREFIX/wineserver" ] && server_dir=$(cat "$WINEPREFIX/wineserver")
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    vantorel_wine_stop
     wait 2>/dev/null || true
-    case $server_dir in
-        wine-??????) rm -rf "${TMPDIR:-/tmp}/$server_dir" ;;
-    esac
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,17 +39,7 @@ fail() {
     exit 1
 }
 
-# Making a prefix has failed once in dozens of runs with "could not load
-# kernel32.dll" and worked when tried again: a set-up step, so it gets one
-# more try on a clean prefix. Nothing that is checked below is retried.
-if ! wineboot -i >"$work/wineboot.log" 2>&1; then
-    cat "$work/wineboot.log" >&2
-    echo "wineboot -i failed; trying once more on a new prefix" >&2
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-    wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot -i"; }
-fi
+vantorel_wine_prefix "$work" || fail "wineboot -i"
 
 mkdir -p "$work/Riot Games/League of Legends" "$work/other"
 client_exe="$work/Riot Games/League of Legends/LeagueClient.exe"
@@ -73,12 +54,9 @@ start_waiter() {
 start_waiter "$work/Riot Games/League of Legends" LeagueClient.exe ready-1
 start_waiter "$work/Riot Games/League of Legends" LeagueClient.exe ready-2
 start_waiter "$work/other" leagueclient.exe ready-3
-for _ in $(seq 600); do
-    ready=$(find "$work" -maxdepth 3 -name 'ready-*' | wc -l)
-    [ "$ready" -eq 3 ] && break
-    sleep 0.1
-done
-[ "$ready" -eq 3 ] || fail "only $ready of 3 waiting programs started under wine"
+three_ready() { [ "$(find "$work" -maxdepth 3 -name 'ready-*' | wc -l)" -eq 3 ]; }
+vantorel_wait_for 60 three_ready \
+    || fail "only $(find "$work" -maxdepth 3 -name 'ready-*' | wc -l) of 3 waiting programs started under wine"
 
 output=$(wine "$build_dir/listclients.exe") || fail "listclients.exe did not run"
 output=${output//$'\r'/}
