@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "clientprogram.h"
 #include "modalanswerer.h"
+#include "widgetlookup.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -51,15 +52,6 @@ struct PaintCounter : QObject
         return false;
     }
 };
-
-template<typename T>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no widget %s", name);
-    return found;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "hostilefaults.h"
 #include "logcatcher.h"
 #include "modalanswerer.h"
+#include "widgetlookup.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
 
@@ -86,15 +87,6 @@ QString shape(QMessageBox::Icon icon, const QString &title, const QString &text,
 QString shape(const SeenBox &box, const QWidget *window)
 {
     return shape(box.icon, box.title, box.text, box.parent.data() == window);
-}
-
-template<typename T>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no widget %s", name);
-    return found;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #ifndef CLIENTPROGRAM_H
 #define CLIENTPROGRAM_H
 
+#include "clientrecord.h"
+
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,29 +54,8 @@ struct ClientProgram
         return lockfile.open(QIODevice::ReadOnly) ? QString::fromUtf8(lockfile.readAll()).section(QLatin1Char(':'), 3, 3)
                                                   : QString();
     }
-    // Every request, with credentials or without, in the order they came.
-    QList<QJsonObject> allRequests() const
-    {
-        QList<QJsonObject> found;
-        QFile file(recordPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return found;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (!line.isEmpty())
-                found.append(QJsonDocument::fromJson(line).object());
-        }
-        return found;
-    }
-    // The authorised requests: those a client sent once it was challenged.
-    QList<QJsonObject> requests() const
-    {
-        QList<QJsonObject> found;
-        for (const QJsonObject &entry : allRequests()) {
-            if (entry.value(QStringLiteral("authorised")).toBool())
-                found.append(entry);
-        }
-        return found;
-    }
+    // The authorised requests it received.
+    QList<QJsonObject> requests() const { return recordedRequests(recordPath(), true); }
 };
 
 #endif

@@ -1,0 +1,110 @@
+#ifndef DRIVENRUN_H
+#define DRIVENRUN_H
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+// What one run of the driven program (the program with tests/driver inside)
+// reported, one JSON object per line, and what a whole session must leave
+// behind: shared by the Linux program's test and the Windows program's,
+// which runs under wine.
+struct DrivenRun
+{
+    int exitCode = 0;
+    QList<QJsonObject> lines;
+    QByteArray log; // its debug output, where it reaches us
+
+    static QList<QJsonObject> parse(const QByteArray &output)
+    {
+        QList<QJsonObject> lines;
+        for (const QByteArray &line : output.split('\n')) {
+            if (!line.trimmed().isEmpty())
+                lines.append(QJsonDocument::fromJson(line).object());
+        }
+        return lines;
+    }
+    QList<QJsonObject> with(const QString &key) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject &line : lines) {
+            if (line.contains(key))
+                found.append(line);
+        }
+        return found;
+    }
+    QJsonObject step(const QString &name) const
+    {
+        for (const QJsonObject &line : with(QStringLiteral("step"))) {
+            if (line.value(QStringLiteral("step")).toString() == name)
+                return line;
+        }
+        return {};
+    }
+};
+
+inline QString textOf(const QJsonObject &line, const char *key)
+{
+    return line.value(QLatin1String(key)).toString();
+}
+
+inline QByteArray bodyOf(const QJsonObject &request)
+{
+    return QByteArray::fromBase64(request.value(QStringLiteral("body")).toString().toLatin1());
+}
+
+// The JSON lobby of a session, with a Chinese lobby name and a Latin-1 letter.
+inline QByteArray sessionJson()
+{
+    return QByteArrayLiteral(
+        "{\"customGameLobby\":{\"configuration\":{\"gameMode\":\"ARAM\",\"mapId\":12,\"mutators\":{\"id\":1},"
+        "\"spectatorPolicy\":\"AllAllowed\",\"teamSize\":5},\"lobbyName\":\"大乱斗 é\",\"lobbyPassword\":null},"
+        "\"isCustom\":true}");
+}
+
+// A session against the client at `clientExe` as the program lists it: the
+// about box alone, that client chosen, its summoner read, the queue number
+// stepped, and what the client received (its authorised `requests`), byte
+// for byte. Check QTest::currentTestFailed() after the call.
+inline void verifySession(const DrivenRun &run, const QString &clientExe, const QList<QJsonObject> &requests)
+{
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.with(QStringLiteral("box")).size(), 1);
+    QCOMPARE(textOf(run.with(QStringLiteral("box")).first(), "title"), QStringLiteral("声明"));
+    const QJsonObject start = run.step(QStringLiteral("start"));
+    QVERIFY2(start.value(QStringLiteral("paths")).toArray().contains(clientExe),
+             QJsonDocument(start.value(QStringLiteral("paths")).toArray()).toJson().constData());
+    QVERIFY(run.with(QStringLiteral("client")).first().value(QStringLiteral("listed")).toBool());
+
+    const QJsonObject summoner = run.step(QStringLiteral("btn_getSummonerInfo"));
+    QCOMPARE(textOf(summoner, "name"), QStringLiteral("云顶小白#48213"));
+    QVERIFY(textOf(summoner, "level") != QLatin1String("0"));
+    QVERIFY(textOf(summoner, "result").contains(QStringLiteral("\"gameName\"")));
+
+    const QJsonObject byId = run.step(QStringLiteral("btn_createFromQueueId"));
+    QCOMPARE(byId.value(QStringLiteral("queueId")).toInt(), 421);
+    QCOMPARE(textOf(byId, "currentId"), QStringLiteral("420"));
+
+    QCOMPARE(requests.size(), 4);
+    QCOMPARE(textOf(requests.at(0), "method"), QStringLiteral("GET"));
+    QCOMPARE(textOf(requests.at(0), "target"), QStringLiteral("/lol-summoner/v1/current-summoner"));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(textOf(requests.at(i), "method"), QStringLiteral("POST"));
+        QCOMPARE(textOf(requests.at(i), "target"), QStringLiteral("/lol-lobby/v2/lobby"));
+        QCOMPARE(requests.at(i).value(QStringLiteral("headers")).toObject().value(QStringLiteral("content-type")).toString(),
+                 QStringLiteral("application/json"));
+        QCOMPARE(requests.at(i).value(QStringLiteral("status")).toInt(), 200);
+    }
+    QCOMPARE(bodyOf(requests.at(1)), sessionJson());
+    QCOMPARE(bodyOf(requests.at(2)), QByteArray("{\"queueId\":420}"));
+    const QRegularExpression practiceTool(QStringLiteral(
+        "^\\{\"customGameLobby\":\\{\"configuration\":\\{\"gameMode\":\"PRACTICETOOL\",\"gameMutator\":\"\","
+        "\"gameServerRegion\":\"\",\"mapId\":11,\"mutators\":\\{\"id\":1\\},\"spectatorPolicy\":\"AllAllowed\","
+        "\"teamSize\":5\\},\"lobbyName\":\"Brenth Vantorel 5V5 PRACTICETOOL-\\d{1,5}\",\"lobbyPassword\":null\\},"
+        "\"isCustom\":true\\}$"));
+    QVERIFY2(practiceTool.match(QString::fromUtf8(bodyOf(requests.at(3)))).hasMatch(), bodyOf(requests.at(3)).constData());
+}
+
+#endif
