@@ -5,6 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/scripts/setup.sh
 vantorel_install
+# The Windows program's session under wine needs the toolchain in its cache.
+if ! packaging/windows/toolchain.sh --check; then
+    echo "Leaving out the Windows program's session under wine: its toolchain is not built" \
+         "(./run-windows.sh builds it once, about 75 minutes on 2 cores, then the program)."
+fi
 vantorel_build build
 ctest --test-dir build --output-on-failure --no-tests=error
 

@@ -1,15 +1,31 @@
-# Cross-compiles for 64-bit Windows with Debian's mingw-w64
-# (package g++-mingw-w64-x86-64).
+# Cross-compiles for 64-bit Windows with Debian's mingw-w64.
+#
+# Without Qt (the process search's test programs) nothing more is needed. For
+# the program, give the folder that packaging/windows/toolchain.sh prints:
+#   -DVANTOREL_WINDOWS_TOOLCHAIN=<folder>
+# Qt is then found there, and its moc, rcc and uic are the Linux ones beside
+# the Windows DLLs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
+# The posix thread model: Qt 5.15 uses std::mutex, which GCC 12's win32
+# model lacks, and Qt's DLLs are built with it; the program and its runtime
+# DLLs must come from the same model.
 set(VANTOREL_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${VANTOREL_MINGW_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${VANTOREL_MINGW_TRIPLE}-g++)
+set(CMAKE_C_COMPILER ${VANTOREL_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VANTOREL_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${VANTOREL_MINGW_TRIPLE}-windres)
+
+# Try-compiles see the folder too.
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VANTOREL_WINDOWS_TOOLCHAIN)
 
 # Headers and libraries come from the Windows side only; tools from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${VANTOREL_MINGW_TRIPLE})
+if(VANTOREL_WINDOWS_TOOLCHAIN)
+    list(PREPEND CMAKE_FIND_ROOT_PATH ${VANTOREL_WINDOWS_TOOLCHAIN}/qt)
+    set(VANTOREL_OPENSSL_DIR ${VANTOREL_WINDOWS_TOOLCHAIN}/openssl/bin CACHE PATH
+        "Folder with OpenSSL's DLLs to install beside the program")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

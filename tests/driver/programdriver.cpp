@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -80,8 +81,11 @@ QJsonArray clippedWidgets(QWidget *window)
 ProgramDriver::ProgramDriver(const QString &scenario, QObject *parent)
     : QObject(parent)
     , scenario(scenario)
+    , output(qEnvironmentVariable("VANTOREL_DRIVER_OUTPUT"))
     , answerer(new ModalAnswerer(this))
 {
+    if (!output.fileName().isEmpty())
+        output.open(QIODevice::WriteOnly | QIODevice::Append);
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &ProgramDriver::poll);
     timer->start(5);
@@ -99,8 +103,13 @@ QMainWindow *ProgramDriver::mainWindow() const
 
 void ProgramDriver::report(const QJsonObject &line)
 {
-    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
+    const QByteArray text = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    if (output.isOpen()) {
+        output.write(text);
+        output.flush();
+        return;
+    }
+    std::fputs(text.constData(), stdout);
     std::fflush(stdout);
 }
 
@@ -191,6 +200,26 @@ void ProgramDriver::saveScreenshot(const QString &file)
             {QStringLiteral("clipped"), clippedWidgets(window)}});
 }
 
+void ProgramDriver::holdUntil(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    // Where the window and a few of its parts are on the screen, so that a
+    // picture of the screen can be read.
+    QMainWindow *window = mainWindow();
+    QJsonObject widgets;
+    for (const char *name : {"centralwidget", "btn_getSummonerInfo", "lbl_title_level", "lbl_name", "textEdit_result"}) {
+        const QWidget *widget = child<QWidget>(window, name);
+        const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+        widgets.insert(QLatin1String(name),
+                       QJsonArray{origin.x(), origin.y(), widget->width(), widget->height()});
+    }
+    report({{QStringLiteral("holding"), file}, {QStringLiteral("widgets"), widgets}});
+    QDeadlineTimer deadline(60000);
+    while (!QFile::exists(file) && !deadline.hasExpired())
+        QTest::qWait(50);
+}
+
 void ProgramDriver::createLobbies()
 {
     QMainWindow *window = mainWindow();
@@ -212,6 +241,7 @@ void ProgramDriver::run()
         chooseClient(qEnvironmentVariable("VANTOREL_DRIVER_CLIENT"));
         readSummoner();
         saveScreenshot(qEnvironmentVariable("VANTOREL_DRIVER_SCREENSHOT"));
+        holdUntil(qEnvironmentVariable("VANTOREL_DRIVER_HOLD"));
         createLobbies();
     }
     mainWindow()->close();

@@ -1,6 +1,7 @@
 #ifndef PROGRAMDRIVER_H
 #define PROGRAMDRIVER_H
 
+#include <QFile>
 #include <QObject>
 #include <QJsonObject>
 
@@ -20,6 +21,10 @@ class QMainWindow;
 //             report the labels and buttons it shows cut off
 // VANTOREL_DRIVER_CLIENT names the executable of the client to choose in the
 // list before the session, as a user picks theirs among several running.
+// VANTOREL_DRIVER_OUTPUT names a file for the report instead of standard
+// output, which a GUI program under wine lacks. With VANTOREL_DRIVER_HOLD
+// set to a file, the session pauses after the summoner read, its window
+// up, until that file exists: time for a screenshot from outside.
 class ProgramDriver : public QObject
 {
     Q_OBJECT
@@ -38,9 +43,11 @@ private:
     void chooseClient(const QString &exePath);
     void readSummoner();
     void saveScreenshot(const QString &file);
+    void holdUntil(const QString &file);
     void createLobbies();
 
     QString scenario;
+    QFile output;
     ModalAnswerer *answerer;
     int boxesReported = 0;
     bool started = false;
