@@ -27,46 +27,30 @@ cmake --build "$build_dir/windows-idle" --target idle >/dev/null
 work=$(mktemp -d /tmp/vantorel-windows.XXXXXX)
 program_dir="$work/Vantorel 程序"
 client_dir="$work/客户端 c"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    vantorel_wine_stop
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+vantorel_wine_work "$work"
 
 cp -r "$folder" "$program_dir"
 cp "$VANTOREL_WINDOWS_BUILD/tests/vantorel-driven.exe" "$toolchain/qt/bin/Qt5Test.dll" "$program_dir/"
 
 vantorel_virtual_display "$work"
-pids+=("$VANTOREL_XVFB_PID")
+VANTOREL_PIDS+=("$VANTOREL_XVFB_PID")
 
-vantorel_wine_prefix "$work" || fail "wineboot -i"
+vantorel_wine_prefix "$work" || vantorel_fail "wineboot -i"
 # The Chinese texts need a CJK font; this one is in the prefix whatever
 # fontconfig lets wine see.
 cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
 
 "$build_dir/tools/simulatedclient/simulated-client" --dir "$client_dir" --record "$work/record.jsonl" >/dev/null &
-pids+=($!)
-vantorel_wait_for 10 test -f "$client_dir/lockfile" || fail "the simulated client did not start"
+VANTOREL_PIDS+=($!)
+vantorel_wait_for 10 test -f "$client_dir/lockfile" || vantorel_fail "the simulated client did not start"
 # The simulated client runs as LeagueClient.exe from that folder, a Linux
 # program that wine does not list. The idle Windows program takes the name
 # (the running client keeps its own file), and waits there under wine.
 cp "$build_dir/windows-idle/idle.exe" "$client_dir/.idle.exe"
 mv -f "$client_dir/.idle.exe" "$client_dir/LeagueClient.exe"
 (cd "$client_dir" && exec wine LeagueClient.exe idle-ready) >/dev/null 2>&1 &
-pids+=($!)
-vantorel_wait_for 30 test -f "$client_dir/idle-ready" || fail "the idle LeagueClient.exe did not start under wine"
+VANTOREL_PIDS+=($!)
+vantorel_wait_for 30 test -f "$client_dir/idle-ready" || vantorel_fail "the idle LeagueClient.exe did not start under wine"
 
 VANTOREL_WINDOWS_PROGRAM_DIR=$program_dir VANTOREL_WINDOWS_CLIENT_DIR=$client_dir \
 VANTOREL_WINDOWS_RECORD=$work/record.jsonl \

@@ -32,3 +32,29 @@ vantorel_wine_stop() {
         wine-??????) rm -rf "${TMPDIR:-/tmp}/$server_dir" ;;
     esac
 }
+
+# vantorel_wine_work FOLDER: on exit, or when a signal stops the caller (a
+# test that times out), stops the processes in VANTOREL_PIDS, which the
+# caller adds what it starts in the background to, then wine, and removes
+# FOLDER.
+vantorel_wine_work() {
+    VANTOREL_WORK=$1
+    VANTOREL_PIDS=()
+    trap _vantorel_wine_clean_up EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
+_vantorel_wine_clean_up() {
+    local pid
+    for pid in "${VANTOREL_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    vantorel_wine_stop
+    wait 2>/dev/null || true
+    rm -rf "$VANTOREL_WORK"
+}
+
+vantorel_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}

@@ -20,26 +20,9 @@ work=$(mktemp -d /tmp/vantorel-wine.XXXXXX)
 . "$source_dir/tools/scripts/wine.sh"
 # Console programs only: wine shows no window, even on a desktop.
 unset DISPLAY WAYLAND_DISPLAY
-waiters=()
-cleanup() {
-    local pid
-    for pid in "${waiters[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    vantorel_wine_stop
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# A test that times out is stopped with a signal; clean up then too.
-trap 'exit 1' INT TERM HUP
+vantorel_wine_work "$work"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-vantorel_wine_prefix "$work" || fail "wineboot -i"
+vantorel_wine_prefix "$work" || vantorel_fail "wineboot -i"
 
 mkdir -p "$work/Riot Games/League of Legends" "$work/other"
 client_exe="$work/Riot Games/League of Legends/LeagueClient.exe"
@@ -49,16 +32,16 @@ cp "$build_dir/idle.exe" "$work/other/leagueclient.exe"
 # Started from their own folders, each writes its marker there.
 start_waiter() {
     (cd "$1" && exec wine "$2" "$3") >/dev/null 2>&1 &
-    waiters+=($!)
+    VANTOREL_PIDS+=($!)
 }
 start_waiter "$work/Riot Games/League of Legends" LeagueClient.exe ready-1
 start_waiter "$work/Riot Games/League of Legends" LeagueClient.exe ready-2
 start_waiter "$work/other" leagueclient.exe ready-3
 three_ready() { [ "$(find "$work" -maxdepth 3 -name 'ready-*' | wc -l)" -eq 3 ]; }
 vantorel_wait_for 60 three_ready \
-    || fail "only $(find "$work" -maxdepth 3 -name 'ready-*' | wc -l) of 3 waiting programs started under wine"
+    || vantorel_fail "only $(find "$work" -maxdepth 3 -name 'ready-*' | wc -l) of 3 waiting programs started under wine"
 
-output=$(wine "$build_dir/listclients.exe") || fail "listclients.exe did not run"
+output=$(wine "$build_dir/listclients.exe") || vantorel_fail "listclients.exe did not run"
 output=${output//$'\r'/}
 echo "$output"
 
@@ -66,9 +49,9 @@ echo "$output"
 expected="Z:${client_exe//\//\\}"
 mapfile -t entries < <(sed -n 's/^entry: //p' <<<"$output")
 
-[ "${#entries[@]}" -eq 1 ] || fail "expected one entry, got ${#entries[@]}"
-[ "${entries[0]}" = "$expected" ] || fail "expected entry '$expected', got '${entries[0]}'"
-grep -q '^entry: .*leagueclient\.exe$' <<<"$output" && fail "the lower-case leagueclient.exe is listed"
+[ "${#entries[@]}" -eq 1 ] || vantorel_fail "expected one entry, got ${#entries[@]}"
+[ "${entries[0]}" = "$expected" ] || vantorel_fail "expected entry '$expected', got '${entries[0]}'"
+grep -q '^entry: .*leagueclient\.exe$' <<<"$output" && vantorel_fail "the lower-case leagueclient.exe is listed"
 # The mapping really ran: the system gave the path in device form.
-grep -q '^image: \\Device\\' <<<"$output" || fail "no image path in device form"
+grep -q '^image: \\Device\\' <<<"$output" || vantorel_fail "no image path in device form"
 echo "PASS: $expected"
