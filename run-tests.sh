@@ -8,7 +8,7 @@ vantorel_install
 # The Windows program's session under wine needs the toolchain in its cache.
 if ! packaging/windows/toolchain.sh --check; then
     echo "Leaving out the Windows program's session under wine: its toolchain is not built" \
-         "(./run-windows.sh builds it once, about 75 minutes on 2 cores, then the program)."
+         "(./run-windows.sh builds it once, about an hour on 2 cores, then the program)."
 fi
 vantorel_build build
 ctest --test-dir build --output-on-failure --no-tests=error

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 . tools/scripts/setup.sh
-vantorel_install g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+vantorel_install   # mingw-w64 among them
 toolchain=$(packaging/windows/toolchain.sh)
 
 build=${VANTOREL_WINDOWS_BUILD:-build-windows}
