@@ -17,9 +17,12 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QtTest>
 
+#include "ui/queuescrollarea.h"
+#include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -65,6 +68,7 @@ QVector<Field> formFields(const Ui_MainWindow &ui)
         {"lbl_title_currentId", ui.lbl_title_currentId},
         {"lbl_title_queueId", ui.lbl_title_queueId},
         {"btn_createFromQueueId", ui.btn_createFromQueueId},
+        {"scrollArea_queues", ui.scrollArea_queues},
         {"widget_queues", ui.widget_queues},
         {"menubar", ui.menubar},
         {"menu", ui.menu},
@@ -177,6 +181,8 @@ private slots:
     void spinBoxStopsAtItsBounds_data();
     void spinBoxStopsAtItsBounds();
     void sizeLimitsHoldInAWideWindow();
+    void queuePanelScrollsInALowWindow_data();
+    void queuePanelScrollsInALowWindow();
     void buttonsReachSlotsByName_data();
     void buttonsReachSlotsByName();
 
@@ -245,7 +251,8 @@ void TestMainWindowForm::objectClassAndParent_data()
     QTest::newRow("lbl_title_currentId") << "QLabel" << "gbox";
     QTest::newRow("lbl_title_queueId") << "QLabel" << "gbox";
     QTest::newRow("btn_createFromQueueId") << "QPushButton" << "gbox";
-    QTest::newRow("widget_queues") << "QWidget" << "centralwidget";
+    QTest::newRow("scrollArea_queues") << "QueueScrollArea" << "centralwidget";
+    QTest::newRow("widget_queues") << "QWidget" << "qt_scrollarea_viewport";
     QTest::newRow("menubar") << "QMenuBar" << "MainWindow";
     QTest::newRow("menu") << "QMenu" << "menubar";
     QTest::newRow("statusbar") << "QStatusBar" << "MainWindow";
@@ -268,7 +275,7 @@ void TestMainWindowForm::layoutItems_data()
 {
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("horizontalLayout") << QStringList{"verticalLayout_2", "widget_queues"};
+    QTest::newRow("horizontalLayout") << QStringList{"verticalLayout_2", "scrollArea_queues"};
     QTest::newRow("verticalLayout_2") << QStringList{"gridLayout_2", "gbox"};
     // Added in creation order: the refresh button before the path list.
     QTest::newRow("gridLayout_2") << QStringList{
@@ -309,6 +316,10 @@ void TestMainWindowForm::containersHoldTheirLayouts()
     QCOMPARE(window->centralWidget(), ui.centralwidget);
     QCOMPARE(ui.centralwidget->layout(), ui.horizontalLayout);
     QCOMPARE(ui.gbox->layout(), ui.verticalLayout);
+    QCOMPARE(ui.scrollArea_queues->widget(), ui.widget_queues);
+    QCOMPARE(ui.scrollArea_queues->frameShape(), QFrame::NoFrame);
+    QCOMPARE(ui.scrollArea_queues->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(ui.scrollArea_queues->widgetResizable());
     // The queue panel installs its own grid later.
     QCOMPARE(ui.widget_queues->layout(), nullptr);
     QCOMPARE(ui.widget_queues->sizePolicy(), QWidget().sizePolicy());
@@ -561,6 +572,41 @@ void TestMainWindowForm::sizeLimitsHoldInAWideWindow()
     QCOMPARE(ui.btn_refresh->size(), ui.btn_refresh->sizeHint());
     // The path widgets take the width the radio button leaves.
     QVERIFY(ui.lineEdit_path->width() > 1000);
+}
+
+void TestMainWindowForm::queuePanelScrollsInALowWindow_data()
+{
+    QTest::addColumn<bool>("low");
+
+    QTest::newRow("as tall as it asks") << false;
+    QTest::newRow("at its minimum height") << true;
+}
+
+// The window asks for room for every queue row but can be much lower than
+// the list: the list then scrolls, its rows keep their size and its width,
+// and the panes beside it give up height first.
+void TestMainWindowForm::queuePanelScrollsInALowWindow()
+{
+    QFETCH(bool, low);
+    populateQueuesPanel(ui.widget_queues);
+    const int listHeight = ui.widget_queues->sizeHint().height();
+    QVERIFY(window->sizeHint().height() > listHeight);
+    QVERIFY(window->minimumSizeHint().height() < listHeight);
+
+    window->resize(window->sizeHint().width(), low ? window->minimumSizeHint().height() : window->sizeHint().height());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QScrollBar *bar = ui.scrollArea_queues->verticalScrollBar();
+    QCOMPARE(bar->maximum() > 0, low);
+    QCOMPARE(ui.widget_queues->height(), qMax(listHeight, ui.scrollArea_queues->viewport()->height()));
+    QCOMPARE(ui.widget_queues->width(), 200);
+    QCOMPARE(ui.scrollArea_queues->width(), 200 + bar->sizeHint().width());
+    if (low) {
+        QCOMPARE(ui.textEdit_json->height(), ui.textEdit_json->minimumSizeHint().height());
+        QCOMPARE(ui.textEdit_result->height(), ui.textEdit_result->minimumSizeHint().height());
+        QCOMPARE(ui.btn_createFromQueueId->height(), ui.btn_createFromQueueId->sizeHint().height());
+    }
 }
 
 void TestMainWindowForm::buttonsReachSlotsByName_data()
