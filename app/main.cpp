@@ -3,11 +3,19 @@
 #include <QSslSocket>
 
 #include "app/mainwindow.h"
+#include "app/screenfit.h"
 #include "app/version.h"
 #include "ui/darktheme.h"
 
 int main(int argc, char *argv[])
 {
+    // Windows laptops run at 125 % or 150 %: sizes in the form are logical
+    // pixels, scaled by the screen's own factor, 1.25 or 1.5 and not rounded
+    // to 1 or 2. Only possible before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
     QApplication app(argc, argv);
 
     installDarkTheme(app);
@@ -25,6 +33,7 @@ int main(int argc, char *argv[])
     }
 
     MainWindow window;
+    fitOnScreen(&window);
     window.show();
     return app.exec();
 }
