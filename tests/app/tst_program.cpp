@@ -7,35 +7,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-DrivenRun runProgram(const QString &scenario, const QProcessEnvironment &extra = {})
+DrivenRun runProgram(const QString &scenario, QProcessEnvironment extra = {})
 {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VANTOREL_DRIVER"), scenario);
-    for (const QString &key : extra.keys())
-        env.insert(key, extra.value(key));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(DRIVEN_PROGRAM), QStringList());
-
-    DrivenRun run;
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        program.waitForFinished();
-        run.exitCode = -1000;
-        return run;
-    }
-    run.exitCode = program.exitCode();
-    run.log = program.readAllStandardError();
-    run.lines = DrivenRun::parse(program.readAllStandardOutput());
-    return run;
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return runDriven(QStringLiteral(DRIVEN_PROGRAM), scenario, extra);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "programdriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -10,6 +11,8 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -49,9 +52,11 @@ QString textOf(const QWidget *widget)
     return {};
 }
 
-// The visible labels and buttons of the window that are narrower than
-// their text needs: a screen shows them cut off. Labels that wrap are left
-// out, their size hint is not what they need.
+// The visible labels and buttons (check boxes and radio buttons among them)
+// of the window that are narrower or lower than their text needs in their
+// own font, or than their size hint, which adds the padding and indicator
+// around it: a screen shows them cut off. Labels that wrap are left out,
+// their size hint is not what they need.
 QJsonArray clippedWidgets(QWidget *window)
 {
     QJsonArray clipped;
@@ -62,8 +67,9 @@ QJsonArray clippedWidgets(QWidget *window)
             continue;
         if (!widget->isVisible() || (label && label->wordWrap()))
             continue;
-        const int needs = widget->sizeHint().width();
-        if (widget->width() >= needs)
+        const QSize needs = widget->sizeHint().expandedTo(
+            widget->fontMetrics().size(Qt::TextShowMnemonic, textOf(widget)));
+        if (widget->width() >= needs.width() && widget->height() >= needs.height())
             continue;
         clipped.append(QJsonObject{
             {QStringLiteral("widget"), widget->objectName().isEmpty()
@@ -71,9 +77,15 @@ QJsonArray clippedWidgets(QWidget *window)
                  : widget->objectName()},
             {QStringLiteral("text"), textOf(widget)},
             {QStringLiteral("width"), widget->width()},
-            {QStringLiteral("needs"), needs}});
+            {QStringLiteral("height"), widget->height()},
+            {QStringLiteral("needs"), QJsonArray{needs.width(), needs.height()}}});
     }
     return clipped;
+}
+
+QJsonArray rectArray(const QRect &rect)
+{
+    return QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 } // namespace
@@ -160,6 +172,38 @@ void ProgramDriver::reportWindowState(const QString &step)
              child<QPlainTextEdit>(window, "textEdit_result")->toPlainText()}});
 }
 
+// Logical pixels throughout; the screen's device pixel ratio turns them into
+// the screen's own.
+void ProgramDriver::reportFit(const QString &step)
+{
+    QMainWindow *window = mainWindow();
+    const QScreen *screen = window->screen();
+    const QWidget *createById = child<QWidget>(window, "btn_createFromQueueId");
+    report({{QStringLiteral("fit"), step},
+            {QStringLiteral("devicePixelRatio"), screen->devicePixelRatio()},
+            {QStringLiteral("screen"), rectArray(screen->geometry())},
+            {QStringLiteral("available"), rectArray(screen->availableGeometry())},
+            {QStringLiteral("frame"), rectArray(window->frameGeometry())},
+            {QStringLiteral("minimumSize"), QJsonArray{window->minimumWidth(), window->minimumHeight()}},
+            {QStringLiteral("createById"),
+             rectArray(QRect(createById->mapToGlobal(QPoint(0, 0)), createById->size()))},
+            {QStringLiteral("createByIdVisible"), createById->isVisible()},
+            // 0 when every queue row is in view.
+            {QStringLiteral("queuesScroll"),
+             child<QAbstractScrollArea>(window, "scrollArea_queues")->verticalScrollBar()->maximum()},
+            {QStringLiteral("clipped"), clippedWidgets(window)}});
+}
+
+// As a user drags the window's corner as far in as it goes.
+void ProgramDriver::shrinkToMinimum()
+{
+    QMainWindow *window = mainWindow();
+    window->resize(window->minimumSize());
+    if (!QTest::qWaitFor([window] { return window->size() == window->minimumSize(); }, waitMs))
+        report({{QStringLiteral("error"), QStringLiteral("the window kept its size")}});
+    QTest::qWait(100); // the layout follows the new size
+}
+
 void ProgramDriver::pressAndWaitForResult(const char *button)
 {
     QMainWindow *window = mainWindow();
@@ -237,6 +281,11 @@ void ProgramDriver::createLobbies()
 void ProgramDriver::run()
 {
     reportWindowState(QStringLiteral("start"));
+    if (scenario == QLatin1String("fit")) {
+        reportFit(QStringLiteral("start"));
+        shrinkToMinimum();
+        reportFit(QStringLiteral("minimum"));
+    }
     if (scenario == QLatin1String("session")) {
         chooseClient(qEnvironmentVariable("VANTOREL_DRIVER_CLIENT"));
         readSummoner();

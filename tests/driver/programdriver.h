@@ -19,6 +19,8 @@ class QMainWindow;
 //             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read and
 //             report the labels and buttons it shows cut off
+//   fit       report the screen, where the window lies on it and what it
+//             shows cut off, at start and again at the window's minimum size
 // VANTOREL_DRIVER_CLIENT names the executable of the client to choose in the
 // list before the session, as a user picks theirs among several running.
 // VANTOREL_DRIVER_OUTPUT names a file for the report instead of standard
@@ -39,6 +41,8 @@ private:
     void report(const QJsonObject &line);
     void reportWindowState(const QString &step);
     void reportNewBoxes();
+    void reportFit(const QString &step);
+    void shrinkToMinimum();
     void pressAndWaitForResult(const char *button);
     void chooseClient(const QString &exePath);
     void readSummoner();

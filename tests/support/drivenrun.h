@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -44,6 +45,32 @@ struct DrivenRun
         return {};
     }
 };
+
+// Runs a driven copy of the program through `scenario` with this process's
+// environment and `extra` on top, and collects what it reported; exit code
+// -1000 when it did not end within a minute.
+inline DrivenRun runDriven(const QString &program, const QString &scenario, const QProcessEnvironment &extra)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTOREL_DRIVER"), scenario);
+    for (const QString &key : extra.keys())
+        env.insert(key, extra.value(key));
+    process.setProcessEnvironment(env);
+    process.start(program, QStringList());
+
+    DrivenRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.exitCode = -1000;
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.log = process.readAllStandardError();
+    run.lines = DrivenRun::parse(process.readAllStandardOutput());
+    return run;
+}
 
 inline QString textOf(const QJsonObject &line, const char *key)
 {
