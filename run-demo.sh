@@ -4,23 +4,37 @@
 # client stops when the program's window is closed.
 #
 #   ./run-demo.sh                    the program, on this machine's display
-#   ./run-demo.sh --headless [PNG]   no display needed: on a virtual X display
-#                                    of its own (Xvfb, 96 dpi, Qt's xcb
-#                                    platform, as a desktop shows it), a copy of
-#                                    the program is driven through a session
-#                                    (summoner, then the three lobbies), prints
-#                                    what its window shows after each step and
-#                                    saves a picture of it after the summoner
-#                                    read (default build/window.png); fails if
-#                                    the picture shows a label or button cut off
+#   ./run-demo.sh --headless [PNG] [--dpi N]
+#                                    no display needed: on a virtual X display
+#                                    of its own (Xvfb, 1920 x 1080 with a task
+#                                    bar, N dpi: 96 by default, 144 for a
+#                                    laptop at 150 %; Qt's xcb platform, as a
+#                                    desktop shows it), a copy of the program
+#                                    is driven through a session (summoner,
+#                                    then the three lobbies), prints what its
+#                                    window shows after each step and saves a
+#                                    picture of it after the summoner read
+#                                    (default build/window.png); fails if the
+#                                    picture shows a label or button cut off,
+#                                    or the window reaches past the screen
 set -euo pipefail
 cd "$(dirname "$0")"
 
 headless=false
 screenshot=build/window.png
+dpi=96
 if [ "${1:-}" = "--headless" ]; then
     headless=true
-    screenshot=${2:-$screenshot}
+    shift
+    if [ $# -gt 0 ] && [ "$1" != "--dpi" ]; then
+        screenshot=$1
+        shift
+    fi
+    if [ "${1:-}" = "--dpi" ]; then
+        dpi=${2:?--dpi needs a number}
+        shift 2
+    fi
+    [ $# -eq 0 ] || { echo "usage: $0 [--headless [PNG] [--dpi N]]" >&2; exit 2; }
 elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here: running the headless demo instead (see --headless)."
     headless=true
@@ -28,7 +42,7 @@ fi
 
 . tools/scripts/setup.sh
 if $headless; then
-    vantorel_install xvfb
+    vantorel_install xvfb x11-utils
 else
     vantorel_install
 fi
@@ -54,10 +68,11 @@ vantorel_wait_for 10 test -f "$client_dir/lockfile" \
     || { echo "The simulated client did not start." >&2; exit 1; }
 
 if $headless; then
-    vantorel_virtual_display "$client_dir"
+    # A 1080p screen less a task bar as tall as Windows' at that scale.
+    vantorel_virtual_display "$client_dir" "$dpi" 1920x1080 $((48 * dpi / 96))
     xvfb_pid=$VANTOREL_XVFB_PID
     report="$client_dir/report.jsonl"
-    # Unset, so that the picture has the metrics of an unscaled desktop.
+    # Unset, so that the screen's own dpi sets the scale, as on a desktop.
     env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         QT_QPA_PLATFORM=xcb VANTOREL_DRIVER=session \
         VANTOREL_DRIVER_CLIENT="$(realpath "$client_dir")/LeagueClient.exe" \
@@ -66,11 +81,15 @@ if $headless; then
         build/tests/vantorel-driven 2>/dev/null | tee "$report"
     grep -q '"saved":true' "$report" \
         || { echo "No picture of the window was saved." >&2; exit 1; }
-    if ! grep -q '"clipped":\[\]' "$report"; then
-        echo "The picture shows labels or buttons cut off (\"clipped\" above): $screenshot" >&2
+    if grep -q '"clipped":\[{' "$report"; then
+        echo "The window shows labels or buttons cut off (\"clipped\" above): $screenshot" >&2
         exit 1
     fi
-    echo "Saved a picture of the window after the summoner read: $screenshot"
+    if ! grep -q '"inside":true' "$report"; then
+        echo "The window reaches past the screen's available area (\"frame\" above)." >&2
+        exit 1
+    fi
+    echo "Saved a picture of the window after the summoner read, at $dpi dpi: $screenshot"
 else
     build/app/vantorel
 fi

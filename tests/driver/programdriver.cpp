@@ -184,6 +184,7 @@ void ProgramDriver::reportFit(const QString &step)
             {QStringLiteral("screen"), rectArray(screen->geometry())},
             {QStringLiteral("available"), rectArray(screen->availableGeometry())},
             {QStringLiteral("frame"), rectArray(window->frameGeometry())},
+            {QStringLiteral("inside"), screen->availableGeometry().contains(window->frameGeometry())},
             {QStringLiteral("minimumSize"), QJsonArray{window->minimumWidth(), window->minimumHeight()}},
             {QStringLiteral("createById"),
              rectArray(QRect(createById->mapToGlobal(QPoint(0, 0)), createById->size()))},
@@ -235,9 +236,6 @@ void ProgramDriver::saveScreenshot(const QString &file)
 {
     if (file.isEmpty())
         return;
-    // Let the layout catch up with the new label texts, as a screen would
-    // before anyone looks.
-    QTest::qWait(100);
     QMainWindow *window = mainWindow();
     report({{QStringLiteral("screenshot"), file},
             {QStringLiteral("saved"), window->grab().save(file)},
@@ -289,6 +287,10 @@ void ProgramDriver::run()
     if (scenario == QLatin1String("session")) {
         chooseClient(qEnvironmentVariable("VANTOREL_DRIVER_CLIENT"));
         readSummoner();
+        // Let the layout catch up with the new label texts, as a screen
+        // would before anyone looks.
+        QTest::qWait(100);
+        reportFit(QStringLiteral("session"));
         saveScreenshot(qEnvironmentVariable("VANTOREL_DRIVER_SCREENSHOT"));
         holdUntil(qEnvironmentVariable("VANTOREL_DRIVER_HOLD"));
         createLobbies();

@@ -18,7 +18,8 @@ class QMainWindow;
 //   session   also read the summoner and create the three lobbies, the JSON
 //             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read and
-//             report the labels and buttons it shows cut off
+//             report the labels and buttons it shows cut off, and report
+//             where the window lies on the screen (as `fit` does)
 //   fit       report the screen, where the window lies on it and what it
 //             shows cut off, at start and again at the window's minimum size
 // VANTOREL_DRIVER_CLIENT names the executable of the client to choose in the

@@ -36,17 +36,26 @@ vantorel_build() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
-# vantorel_virtual_display FOLDER: starts Xvfb (package xvfb) on a free
-# display number, at 96 dpi as a desktop has it, and sets DISPLAY to it;
-# VANTOREL_XVFB_PID is its process, for the caller to stop. Xvfb writes the
-# number into a file in FOLDER once it accepts connections.
+# vantorel_virtual_display FOLDER [DPI [WIDTHxHEIGHT [TASKBAR]]]: starts Xvfb
+# (package xvfb) on a free display number with a screen of that size
+# (1280x1024) at DPI dots per inch (96, as a desktop has it) and sets DISPLAY
+# to it; VANTOREL_XVFB_PID is its process, for the caller to stop. A task
+# bar's strip of TASKBAR pixels at the bottom (none) is kept off the work
+# area that a window manager would announce (xprop, package x11-utils), which
+# Qt and wine take for the screen's available area. Xvfb writes the number
+# into a file in FOLDER once it accepts connections; -noreset keeps the work
+# area when the last client leaves.
 vantorel_virtual_display() {
-    local number_file="$1/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    local number_file="$1/display" dpi=${2:-96} size=${3:-1280x1024} taskbar=${4:-0}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp -noreset \
         3>"$number_file" >/dev/null 2>&1 &
     VANTOREL_XVFB_PID=$!
     vantorel_wait_for 10 test -s "$number_file" || { echo "Xvfb did not start." >&2; return 1; }
     export DISPLAY=":$(cat "$number_file")"
+    if [ "$taskbar" -gt 0 ]; then
+        xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA \
+            "0,0,${size%x*},$((${size#*x} - taskbar))"
+    fi
 }
 
 # vantorel_wait_for SECONDS COMMAND...: runs COMMAND every tenth of a
