@@ -34,26 +34,35 @@ void fitInto(QWidget *window, const QMargins &frame)
 }
 
 // Fits the window again once a window manager has framed it, if the frame
-// then reaches past the available area; afterwards the user places it.
+// then reaches past the available area; afterwards the user places it. The
+// manager frames the window before it is exposed, and may move it then.
 class FrameWatch : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit FrameWatch(QWidget *window)
+        : QObject(window)
+        , window(window)
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *window = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Move) {
-            const QMargins frame = window->windowHandle()->frameMargins();
-            if (!frame.isNull()) {
-                if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
-                    fitInto(window, frame);
-                deleteLater();
-            }
-        }
+        if (event->type() != QEvent::Expose && event->type() != QEvent::Move)
+            return false;
+        const QMargins frame = window->windowHandle()->frameMargins();
+        if (frame.isNull())
+            return false;
+        watched->removeEventFilter(this);
+        deleteLater();
+        if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
+            fitInto(window, frame);
         return false;
     }
+
+private:
+    QWidget *window;
 };
 
 } // namespace
@@ -64,5 +73,5 @@ void fitOnScreen(QWidget *window)
     const QMargins frame = frameOf(window);
     fitInto(window, frame);
     if (frame.isNull())
-        window->installEventFilter(new FrameWatch(window));
+        new FrameWatch(window);
 }
