@@ -184,6 +184,7 @@ void ProgramDriver::reportFit(const QString &step)
             {QStringLiteral("screen"), rectArray(screen->geometry())},
             {QStringLiteral("available"), rectArray(screen->availableGeometry())},
             {QStringLiteral("frame"), rectArray(window->frameGeometry())},
+            {QStringLiteral("geometry"), rectArray(window->geometry())},
             {QStringLiteral("inside"), screen->availableGeometry().contains(window->frameGeometry())},
             {QStringLiteral("minimumSize"), QJsonArray{window->minimumWidth(), window->minimumHeight()}},
             {QStringLiteral("createById"),
@@ -193,6 +194,19 @@ void ProgramDriver::reportFit(const QString &step)
             {QStringLiteral("queuesScroll"),
              child<QAbstractScrollArea>(window, "scrollArea_queues")->verticalScrollBar()->maximum()},
             {QStringLiteral("clipped"), clippedWidgets(window)}});
+}
+
+// A window manager frames the window once it is mapped, and the program
+// may then fit it again: wait for that, a few seconds at most.
+void ProgramDriver::settleOnScreen()
+{
+    QMainWindow *window = mainWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        report({{QStringLiteral("error"), QStringLiteral("the window was never exposed")}});
+    // Whether it fits in the end is for the report to tell.
+    static_cast<void>(QTest::qWaitFor(
+        [window] { return window->screen()->availableGeometry().contains(window->frameGeometry()); }, 3000));
+    QTest::qWait(100); // the layout follows
 }
 
 // As a user drags the window's corner as far in as it goes.
@@ -246,15 +260,15 @@ void ProgramDriver::holdUntil(const QString &file)
 {
     if (file.isEmpty())
         return;
-    // Where the window and a few of its parts are on the screen, so that a
-    // picture of the screen can be read.
+    // Where the window and a few of its parts are on the screen, in the
+    // screen's own pixels, so that a picture of the screen can be read.
     QMainWindow *window = mainWindow();
+    const qreal ratio = window->devicePixelRatioF();
     QJsonObject widgets;
     for (const char *name : {"centralwidget", "btn_getSummonerInfo", "lbl_title_level", "lbl_name", "textEdit_result"}) {
         const QWidget *widget = child<QWidget>(window, name);
-        const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-        widgets.insert(QLatin1String(name),
-                       QJsonArray{origin.x(), origin.y(), widget->width(), widget->height()});
+        const QRectF onScreen(QPointF(widget->mapToGlobal(QPoint(0, 0))) * ratio, QSizeF(widget->size()) * ratio);
+        widgets.insert(QLatin1String(name), rectArray(onScreen.toAlignedRect()));
     }
     report({{QStringLiteral("holding"), file}, {QStringLiteral("widgets"), widgets}});
     QDeadlineTimer deadline(60000);
@@ -280,6 +294,7 @@ void ProgramDriver::run()
 {
     reportWindowState(QStringLiteral("start"));
     if (scenario == QLatin1String("fit")) {
+        settleOnScreen();
         reportFit(QStringLiteral("start"));
         shrinkToMinimum();
         reportFit(QStringLiteral("minimum"));

@@ -43,6 +43,7 @@ private:
     void reportWindowState(const QString &step);
     void reportNewBoxes();
     void reportFit(const QString &step);
+    void settleOnScreen();
     void shrinkToMinimum();
     void pressAndWaitForResult(const char *button);
     void chooseClient(const QString &exePath);

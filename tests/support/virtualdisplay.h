@@ -14,6 +14,7 @@
 struct VirtualDisplay
 {
     QProcess xvfb;
+    QProcess windowManager;
     QString name; // ":N", for DISPLAY
 
     bool start(const QSize &screen, int dpi, int taskBar)
@@ -41,11 +42,32 @@ struct VirtualDisplay
             == 0;
     }
 
+    // A window manager (openbox, package openbox) that frames each window
+    // with a title bar and borders, as a desktop does. It announces its own
+    // work area, the whole screen: it knows of no task bar.
+    bool startWindowManager()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), name);
+        windowManager.setProcessEnvironment(env);
+        windowManager.start(QStringLiteral("openbox"), QStringList());
+        // It is ready once it has announced itself on the root window.
+        return windowManager.waitForStarted() && QTest::qWaitFor([this] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-display"), name, QStringLiteral("-root"),
+                                                  QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return xprop.waitForFinished() && xprop.readAll().contains("window id");
+        }, 10000);
+    }
+
     ~VirtualDisplay()
     {
-        xvfb.terminate();
-        xvfb.waitForFinished(5000);
+        for (QProcess *process : {&windowManager, &xvfb}) {
+            process->terminate();
+            process->waitForFinished(5000);
+        }
     }
+
 };
 
 #endif

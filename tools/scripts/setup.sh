@@ -10,7 +10,7 @@ VANTOREL_PACKAGES=(
     curl procps sysvinit-utils     # the benchmarks' peers: curl, pgrep, pidof
     dpkg-dev desktop-file-utils    # the Debian package and its desktop entry
     xvfb imagemagick               # the Windows program's session: a display, a screenshot
-    x11-utils                      # xprop: a task bar's strip off the virtual display
+    x11-utils openbox              # xprop: a task bar's strip; a window manager's frame
 )
 
 vantorel_install() {
