@@ -35,13 +35,14 @@ vantorel_build() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
-# vantorel_virtual_display FOLDER: starts Xvfb (package xvfb) on a free
-# display number, at 96 dpi as a desktop has it, and sets DISPLAY to it;
-# VANTOREL_XVFB_PID is its process, for the caller to stop. Xvfb writes the
-# number into a file in FOLDER once it accepts connections.
+# vantorel_virtual_display FOLDER [SCREEN]: starts Xvfb (package xvfb) on a
+# free display number, with a screen of SCREEN (1280x1024x24 by default) at
+# 96 dpi as a desktop has it, and sets DISPLAY to it; VANTOREL_XVFB_PID is
+# its process, for the caller to stop. Xvfb writes the number into a file
+# in FOLDER once it accepts connections.
 vantorel_virtual_display() {
     local number_file="$1/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${2:-1280x1024x24}" -dpi 96 -nolisten tcp \
         3>"$number_file" >/dev/null 2>&1 &
     VANTOREL_XVFB_PID=$!
     vantorel_wait_for 10 test -s "$number_file" || { echo "Xvfb did not start." >&2; return 1; }
