@@ -3,11 +3,13 @@
 #include <QSslSocket>
 
 #include "app/mainwindow.h"
+#include "app/openglintegration.h"
 #include "app/version.h"
 #include "ui/darktheme.h"
 
 int main(int argc, char *argv[])
 {
+    turnOffUnusedOpenGl();
     QApplication app(argc, argv);
 
     installDarkTheme(app);
