@@ -93,9 +93,14 @@ LobbyManager *MainWindow::ensureLobbyManager()
     return lobbyManager;
 }
 
+// The box QMessageBox::about() shows, without its detour: about() asks the
+// style for the information icon, on a Linux desktop a search of the icon
+// theme on disk, only to put the window icon in its place, and this program
+// sets none. Same title, text, OK button and look.
 void MainWindow::showAboutDialog()
 {
-    QMessageBox::about(nullptr, QStringLiteral("声明"), aboutText());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("声明"), aboutText(), QMessageBox::Ok);
+    box.exec();
 }
 
 void MainWindow::onRefresh()
