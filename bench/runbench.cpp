@@ -35,7 +35,7 @@ namespace {
 const int requestCount = 500;
 const int requestRuns = 5;
 const int startupRuns = 11;
-const int displayStartupRuns = 15;
+const int displayStartupRuns = 21;
 const int discoveryCalls = 21;
 const int discoveryRuns = 11;
 const int idleProcessCount = 2000;
