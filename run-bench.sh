@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every benchmark: the program
 # beside the tools a user would reach for (curl, pgrep, pidof, a bare Qt
-# window), one line per figure. Takes a minute or two.
+# window), one line per figure. The start-up is measured under Qt's
+# offscreen platform and again on a display of its own (Xvfb, 1920x1080,
+# 96 dpi) through Qt's xcb platform, as a desktop shows it. Takes a couple
+# of minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/scripts/setup.sh
@@ -9,5 +12,7 @@ vantorel_install
 vantorel_build build
 
 work=$(mktemp -d -t vantorel-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+VANTOREL_XVFB_PID=
+trap '[ -z "$VANTOREL_XVFB_PID" ] || kill "$VANTOREL_XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
+vantorel_virtual_display "$work" 96 1920x1080
 build/bench/vantorel-bench "$work"

@@ -3,12 +3,15 @@
 #include <QSslSocket>
 
 #include "app/mainwindow.h"
+#include "app/openglintegration.h"
 #include "app/screenfit.h"
 #include "app/version.h"
 #include "ui/darktheme.h"
 
 int main(int argc, char *argv[])
 {
+    turnOffUnusedOpenGl();
+
     // Windows laptops run at 125 % or 150 %: sizes in the form are logical
     // pixels, scaled by the screen's own factor, 1.25 or 1.5 and not rounded
     // to 1 or 2. Only possible before the application object exists.

@@ -70,10 +70,6 @@ MainWindow::MainWindow(QWidget *parent)
     onSummonerInfo(currentSummoner);
 
     lockFileReader = new LockFileReader(nullptr);
-    lobbyManager = new LobbyManager();
-    connect(lobbyManager, &LobbyManager::result, this, &MainWindow::onResult);
-    connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::onSummonerInfo);
-    connect(lobbyManager, &LobbyManager::requestFailed, this, &MainWindow::onRequestFailed);
 }
 
 MainWindow::~MainWindow()
@@ -83,9 +79,28 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
+// The client API is made when the first request needs it: building a
+// network access manager loads the TLS configuration and Qt's network
+// bearer plugins, which a start without a request need not wait for.
+LobbyManager *MainWindow::ensureLobbyManager()
+{
+    if (!lobbyManager) {
+        lobbyManager = new LobbyManager();
+        connect(lobbyManager, &LobbyManager::result, this, &MainWindow::onResult);
+        connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::onSummonerInfo);
+        connect(lobbyManager, &LobbyManager::requestFailed, this, &MainWindow::onRequestFailed);
+    }
+    return lobbyManager;
+}
+
+// The box QMessageBox::about() shows, without its detour: about() asks the
+// style for the information icon, on a Linux desktop a search of the icon
+// theme on disk, only to put the window icon in its place, and this program
+// sets none. Same title, text, OK button and look.
 void MainWindow::showAboutDialog()
 {
-    QMessageBox::about(nullptr, QStringLiteral("声明"), aboutText());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("声明"), aboutText(), QMessageBox::Ok);
+    box.exec();
 }
 
 void MainWindow::onRefresh()
@@ -179,21 +194,21 @@ bool MainWindow::readSelectedClient()
         : path.left(path.size() - clientExeSuffixLength);
     if (!lockFileReader->readLockFile(clientDir))
         return false;
-    lobbyManager->setCredentials(lockFileReader->port(), lockFileReader->password());
+    ensureLobbyManager()->setCredentials(lockFileReader->port(), lockFileReader->password());
     return true;
 }
 
 void MainWindow::on_btn_getSummonerInfo_clicked()
 {
     if (readSelectedClient())
-        lobbyManager->requestSummonerInfo();
+        ensureLobbyManager()->requestSummonerInfo();
 }
 
 void MainWindow::on_btn_createFromJson_clicked()
 {
     if (!hasSummonerInfo() || !readSelectedClient())
         return;
-    lobbyManager->createLobbyFromJson(ui->textEdit_json->toPlainText());
+    ensureLobbyManager()->createLobbyFromJson(ui->textEdit_json->toPlainText());
 }
 
 void MainWindow::on_btn_createFromQueueId_clicked()
@@ -201,7 +216,7 @@ void MainWindow::on_btn_createFromQueueId_clicked()
     if (!hasSummonerInfo() || !readSelectedClient())
         return;
     const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
-    lobbyManager->createLobbyFromQueueId(queueId);
+    ensureLobbyManager()->createLobbyFromQueueId(queueId);
 
     // The spin box clamps a step past its maximum.
     switch (ui->cbox_increment->currentIndex()) {
@@ -228,6 +243,6 @@ QT_WARNING_DISABLE_DEPRECATED
     qsrand(static_cast<uint>(std::time(nullptr)));
     const int number = qrand() % 65535;
 QT_WARNING_POP
-    lobbyManager->createPracticeToolLobby(
+    ensureLobbyManager()->createPracticeToolLobby(
         QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5);
 }

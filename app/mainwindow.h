@@ -32,6 +32,7 @@ private slots:
 
 private:
     bool hasSummonerInfo();
+    LobbyManager *ensureLobbyManager();
     bool readSelectedClient();
     void initQueuesPanel();
 

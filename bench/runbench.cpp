@@ -5,7 +5,9 @@
 //   vantorel-bench <work folder>
 //
 // The work folder holds the simulated client's folder, curl's list of URLs
-// and the growth bench's lockfiles; the caller removes it.
+// and the growth bench's lockfiles; the caller removes it. The start-up is
+// measured a second time on the X display named by DISPLAY, when there is
+// one (./run-bench.sh starts an Xvfb for it).
 
 #include <QByteArray>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -32,12 +35,17 @@ namespace {
 const int requestCount = 500;
 const int requestRuns = 5;
 const int startupRuns = 11;
+const int displayStartupRuns = 21;
 const int discoveryCalls = 21;
 const int discoveryRuns = 11;
 const int idleProcessCount = 2000;
 const int idleLifetimeS = 120;
 const int growthRuns = 3;
 const QByteArray offscreen = "QT_QPA_PLATFORM=offscreen";
+const QByteArray xcb = "QT_QPA_PLATFORM=xcb";
+// The leanest window Qt's xcb platform shows: without its OpenGL
+// integration, which maps Mesa and LLVM into every process at start.
+const QByteArray noOpenGl = "QT_XCB_GL_INTEGRATION=none";
 // Qt logs to the journal when no terminal is attached: the same stream
 // (stderr, discarded) in a terminal and in CI.
 const QByteArray logToStderr = "QT_FORCE_STDERR_LOGGING=1";
@@ -257,43 +265,102 @@ struct StartupRun
     double readHwmMb;
     double anonMb; // at the first frame: the process's own memory
     double fileMb; // and the pages of libraries and fonts it maps
+    QList<QByteArray> size; // the main window's width and height
+    QByteArray openGl;      // the OpenGL libraries it had mapped, or "none"
 };
 
-StartupRun runStartup(const QByteArray &program, bool readSummoner)
+StartupRun runStartup(const QList<QByteArray> &argv, QList<QByteArray> env, bool readSummoner)
 {
-    QList<QByteArray> env{offscreen, logToStderr};
+    env.append(logToStderr);
     if (readSummoner)
         env.append("VANTOREL_BENCH_READ=1");
-    const ChildRun run = runChild({program}, env);
+    const ChildRun run = runChild(argv, env);
     if (run.exitCode != 0 || !field(run.output, "error").isEmpty())
-        fail(QStringLiteral("%1 failed: %2").arg(QString::fromUtf8(program), QString::fromUtf8(run.output)));
+        fail(QStringLiteral("%1 failed: %2").arg(QString::fromUtf8(argv.first()), QString::fromUtf8(run.output)));
     const double shownNs = number(run.output, "shown");
     return {(shownNs - double(run.spawnedAtNs)) / 1e6, number(run.output, "shown", 1) / 1024,
             readSummoner ? number(run.output, "read", 1) / 1024 : 0,
-            number(run.output, "shown", 3) / 1024, number(run.output, "shown", 4) / 1024};
+            number(run.output, "shown", 3) / 1024, number(run.output, "shown", 4) / 1024,
+            field(run.output, "size"), field(run.output, "opengl").join(' ')};
+}
+
+struct StartupSides
+{
+    std::vector<StartupRun> ours;
+    std::vector<StartupRun> peer;
+};
+
+// The program and the bare window, taking turns, each with its platform's
+// environment; the bare window is given the size the program's window had
+// in the warm-up run, and every run checks that the two still match.
+StartupSides compareStartup(const QList<QByteArray> &oursEnv, const QList<QByteArray> &peerEnv,
+                            int runs, bool readSummoner)
+{
+    // Warm-up: font cache, page cache.
+    const StartupRun first = runStartup({BENCH_PROGRAM}, oursEnv, readSummoner);
+    if (first.size.size() != 2)
+        fail(QStringLiteral("the program did not report its window's size"));
+    const QList<QByteArray> bareWindow{BARE_WINDOW, first.size.at(0), first.size.at(1)};
+    runStartup(bareWindow, peerEnv, false);
+    StartupSides sides;
+    for (int i = 0; i < runs; ++i) {
+        sides.ours.push_back(runStartup({BENCH_PROGRAM}, oursEnv, readSummoner));
+        sides.peer.push_back(runStartup(bareWindow, peerEnv, false));
+        if (sides.ours.back().size != first.size || sides.peer.back().size != first.size)
+            fail(QStringLiteral("the windows' sizes differ: ours %1, peer %2, first %3")
+                     .arg(QString::fromUtf8(sides.ours.back().size.join('x')),
+                          QString::fromUtf8(sides.peer.back().size.join('x')),
+                          QString::fromUtf8(first.size.join('x'))));
+    }
+    return sides;
+}
+
+void printResidentSplit(const StartupSides &sides)
+{
+    std::printf("    resident at the first frame: anonymous ours %.1f MB, peer %.1f MB; file-backed\n"
+                "    (libraries, fonts; shared with other processes) ours %.1f MB, peer %.1f MB.\n",
+                median(sides.ours, &StartupRun::anonMb), median(sides.peer, &StartupRun::anonMb),
+                median(sides.ours, &StartupRun::fileMb), median(sides.peer, &StartupRun::fileMb));
 }
 
 void benchStartup()
 {
-    runStartup(BENCH_PROGRAM, true); // warm-up: font cache, page cache
-    runStartup(BARE_WINDOW, false);
-    std::vector<StartupRun> ours, peer;
-    for (int i = 0; i < startupRuns; ++i) {
-        ours.push_back(runStartup(BENCH_PROGRAM, true));
-        peer.push_back(runStartup(BARE_WINDOW, false));
-    }
-    printFigure("startup", median(ours, &StartupRun::startupMs), median(peer, &StartupRun::startupMs), "ms");
+    const StartupSides sides = compareStartup({offscreen}, {offscreen}, startupRuns, true);
+    printFigure("startup", median(sides.ours, &StartupRun::startupMs),
+                median(sides.peer, &StartupRun::startupMs), "ms");
     note("spawn (the runner's clock just before it) to the main window's first frame;");
-    note("ours answers the about box at once; peer: empty QMainWindow, same style sheet and size.");
-    const double peerHwm = median(peer, &StartupRun::shownHwmMb);
-    printFigure("memory-after-start", median(ours, &StartupRun::shownHwmMb), peerHwm, "MB");
-    printFigure("memory-after-read", median(ours, &StartupRun::readHwmMb), peerHwm, "MB");
+    std::printf("    ours answers the about box at once; peer: empty QMainWindow, same style sheet and size\n"
+                "    (%s x %s).\n", sides.ours.front().size.at(0).constData(), sides.ours.front().size.at(1).constData());
+    const double peerHwm = median(sides.peer, &StartupRun::shownHwmMb);
+    printFigure("memory-after-start", median(sides.ours, &StartupRun::shownHwmMb), peerHwm, "MB");
+    printFigure("memory-after-read", median(sides.ours, &StartupRun::readHwmMb), peerHwm, "MB");
     note("peak resident memory (VmHWM); after-read: the summoner read through the window's button");
     note("against the simulated client; the peer's figure is the bare window's after start.");
-    std::printf("    resident at the first frame: anonymous ours %.1f MB, peer %.1f MB; file-backed\n"
-                "    (libraries, fonts; shared with other processes) ours %.1f MB, peer %.1f MB.\n",
-                median(ours, &StartupRun::anonMb), median(peer, &StartupRun::anonMb),
-                median(ours, &StartupRun::fileMb), median(peer, &StartupRun::fileMb));
+    printResidentSplit(sides);
+}
+
+// Where users run it: a real display, through Qt's xcb platform.
+void benchStartupOnDisplay()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        std::printf("startup-xcb, memory-after-start-xcb: skipped, no DISPLAY (./run-bench.sh starts an Xvfb)\n");
+        return;
+    }
+    const StartupSides sides = compareStartup({xcb}, {xcb, noOpenGl}, displayStartupRuns, false);
+    printFigure("startup-xcb", median(sides.ours, &StartupRun::startupMs),
+                median(sides.peer, &StartupRun::startupMs), "ms");
+    std::printf("    the same on the X display %s (./run-bench.sh: an Xvfb of its own, 1920x1080, 24 bit,\n"
+                "    96 dpi) through Qt's xcb platform. Ours as a user starts it; peer: the bare window\n"
+                "    (%s x %s) with Qt's OpenGL integration off (QT_XCB_GL_INTEGRATION=none).\n",
+                display.constData(), sides.ours.front().size.at(0).constData(),
+                sides.ours.front().size.at(1).constData());
+    printFigure("memory-after-start-xcb", median(sides.ours, &StartupRun::shownHwmMb),
+                median(sides.peer, &StartupRun::shownHwmMb), "MB");
+    note("peak resident memory (VmHWM) at that first frame.");
+    printResidentSplit(sides);
+    std::printf("    OpenGL libraries mapped at the first frame: ours %s, peer %s.\n",
+                sides.ours.front().openGl.constData(), sides.peer.front().openGl.constData());
 }
 
 // ---- 4. discovery
@@ -410,14 +477,23 @@ int main(int argc, char *argv[])
         std::signal(signalNumber, onSignal);
     const QString work = QFile::decodeName(argv[1]);
 
-    std::printf("Vantorel benchmarks: QT_QPA_PLATFORM=offscreen, %d cores. Medians of: requests %d runs,\n"
-                "start-up and memory %d, discovery %d commands (in-process: %d calls), growth %d;\n"
-                "the two sides of a figure take turns; requests and start-up after one warm-up run each.\n\n",
-                int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, discoveryRuns,
-                discoveryCalls - 1, growthRuns);
+    // The program is measured as a user starts it: it decides itself what
+    // Qt's xcb platform loads; the peer is given its setting explicitly.
+    // Both at the display's own scale, whatever this shell asks of Qt.
+    for (const char *variable : {"QT_XCB_GL_INTEGRATION", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_FONT_DPI", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
+        unsetenv(variable);
+
+    std::printf("Vantorel benchmarks: QT_QPA_PLATFORM=offscreen unless a figure says xcb, %d cores.\n"
+                "Medians of: requests %d runs, start-up and memory %d (xcb: %d), discovery %d commands\n"
+                "(in-process: %d calls), growth %d; the two sides of a figure take turns; requests and\n"
+                "start-up after one warm-up run each.\n\n",
+                int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, displayStartupRuns,
+                discoveryRuns, discoveryCalls - 1, growthRuns);
     const Client client = startClient(work);
     benchRequests(work, client);
     benchStartup();
+    benchStartupOnDisplay();
     benchDiscovery();
     stopClient();
     benchGrowth(work);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -26,6 +27,30 @@ void printLine(const char *what)
                 Measure::statusKb("VmHWM"), Measure::statusKb("VmRSS"),
                 Measure::statusKb("RssAnon"), Measure::statusKb("RssFile"));
     std::fflush(stdout);
+}
+
+// The libraries of an OpenGL stack mapped into this process: Qt's GL
+// integration plugins and Mesa's drivers with what they pull in (LLVM).
+// libGL.so itself is left out: Qt Gui links that small dispatcher, so every
+// Qt window maps it whether or not it draws with OpenGL.
+QByteArray openGlLibraries()
+{
+    static const char *const markers[] = {"glintegration", "_dri.so", "libLLVM", "libGLX_mesa",
+                                          "libEGL_mesa", "libglapi", "libgallium"};
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return "unknown";
+    QList<QByteArray> found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (!line.contains('/'))
+            continue; // anonymous memory, the heap, the stack
+        const QByteArray name = line.mid(line.lastIndexOf('/') + 1);
+        for (const char *marker : markers) {
+            if (name.contains(marker) && !found.contains(name))
+                found.append(name);
+        }
+    }
+    return found.isEmpty() ? QByteArray("none") : found.join(' ');
 }
 
 } // namespace
@@ -77,6 +102,8 @@ void StartupProbe::answerSoon(QWidget *dialog)
 void StartupProbe::onShown()
 {
     printLine("shown");
+    std::printf("size %d %d\nopengl %s\n", window->width(), window->height(), openGlLibraries().constData());
+    std::fflush(stdout);
     if (qEnvironmentVariableIntValue("VANTOREL_BENCH_READ") == 1)
         readSummoner();
     else

@@ -12,6 +12,8 @@ class QMainWindow;
 // heart, and prints one line to standard output when the main window's first
 // frame is up:
 //   shown <CLOCK_MONOTONIC ns> <VmHWM kB> <VmRSS kB> <RssAnon kB> <RssFile kB>
+//   size <width> <height>            the main window's, for the bare peer
+//   opengl <libraries>               OpenGL libraries mapped at that moment
 // With VANTOREL_BENCH_READ=1 it then presses "btn_getSummonerInfo", waits for
 // the answer in "textEdit_result" and prints
 //   read <ns> <VmHWM kB> <VmRSS kB> <RssAnon kB> <RssFile kB>

@@ -1,3 +1,4 @@
+#include "app/aboutdialog.h"
 #include "app/mainwindow.h"
 #include "discovery/clientdiscovery.h"
 #include "hostilefaults.h"
@@ -8,6 +9,7 @@
 #include "tools/simulatedclient/simulatedclient.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -101,6 +103,7 @@ private slots:
 
     void startUp();
     void aboutActionShowsTheBoxAgain();
+    void aboutBoxIsQtsAboutBox();
     void runningClientIsListed();
     void emptyPathWarns_data();
     void emptyPathWarns();
@@ -238,6 +241,36 @@ void TestMainWindow::aboutActionShowsTheBoxAgain()
         QVERIFY(box.text.contains(QStringLiteral("点击加入")));
     }
     QCOMPARE(answerer->boxes().at(0).text, answerer->boxes().at(1).text);
+}
+
+// The window builds its about box itself; the user sees the box that
+// QMessageBox::about() shows with the same title and text, pixel for pixel,
+// with the same button and window flags.
+void TestMainWindow::aboutBoxIsQtsAboutBox()
+{
+    struct Shown
+    {
+        QImage picture;
+        QMessageBox::StandardButtons buttons;
+        Qt::WindowFlags flags;
+    };
+    QList<Shown> shown;
+    const QMetaObject::Connection seen = connect(answerer.get(), &ModalAnswerer::boxSeen, this,
+                                                 [&](const SeenBox &box) {
+        QWidget *modal = QApplication::activeModalWidget();
+        shown.append({modal->grab().toImage(), box.buttons, modal->windowFlags()});
+    });
+    window->findChild<QAction *>(QStringLiteral("action_about"))->trigger();
+    QMessageBox::about(nullptr, QStringLiteral("声明"), aboutText());
+    disconnect(seen);
+
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(shown.at(0).buttons, shown.at(1).buttons);
+    QCOMPARE(shown.at(0).flags, shown.at(1).flags);
+    QVERIFY(!shown.at(0).picture.isNull());
+    QCOMPARE(shown.at(0).picture.size(), shown.at(1).picture.size());
+    QVERIFY(shown.at(0).picture == shown.at(1).picture);
 }
 
 void TestMainWindow::runningClientIsListed()
