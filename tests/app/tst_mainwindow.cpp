@@ -6,6 +6,7 @@
 #include "widgetlookup.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
+#include "ui/queuespanel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -129,6 +130,7 @@ private:
     void selectPath(const QString &path, bool manual);
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
+    bool queuesSettle();
     int ticksWhileReading();
 
     std::unique_ptr<ModalAnswerer> answerer;
@@ -186,10 +188,18 @@ bool TestMainWindow::press(const char *button)
     return !replaced.isEmpty() || replaced.wait(10000);
 }
 
+// Reads the summoner of the client at `exePath`, and waits for the queue
+// list that the window then asks for to mark the queue panel, or to fail.
 bool TestMainWindow::readSummoner(const QString &exePath)
 {
     selectPath(exePath, true);
-    return press("btn_getSummonerInfo");
+    return press("btn_getSummonerInfo") && queuesSettle();
+}
+
+bool TestMainWindow::queuesSettle()
+{
+    auto *queues = window->findChild<QueuesPanel *>();
+    return QTest::qWaitFor([&] { return queues->clientState() != QueuesPanel::ClientState::None; }, 10000);
 }
 
 void TestMainWindow::startUp()
@@ -654,10 +664,11 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
     const int ticks = ticksWhileReading();
     QVERIFY(ticks >= 0);
 
-    QCOMPARE(statusesArrived(client->server), statuses);
+    const QByteArray summonerPath = SimulatedClient::summonerPath;
+    QCOMPARE(statusesArrived(client->server, summonerPath), statuses);
     QCOMPARE(client->server.connectionCount(), 1);
-    QVERIFY(credentialsOnSecondAlone(client->server));
-    text = expectedText(client->server, shown, text);
+    QVERIFY(credentialsOnSecondAlone(client->server, summonerPath));
+    text = expectedText(client->server, shown, text, summonerPath);
     QVERIFY(shown != Shown::Nothing || text.isEmpty());
     const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
     if (note.isEmpty()) {
