@@ -28,11 +28,12 @@ QLabel *newHeader(const QString &text)
     return label;
 }
 
-// Tool tips are rich text as soon as one looks like markup; the client's
-// names are escaped, so that one of them can never be taken for markup.
+// Tool tips are rich text as soon as one looks like markup: these are rich
+// text always, line breaks and all, and the client's names are escaped, so
+// that one of them can never be taken for markup.
 QString toolTip(const QString &sentence, const QString &clientName = QString())
 {
-    QString text = QStringLiteral("<p>") + sentence.toHtmlEscaped();
+    QString text = QStringLiteral("<p>") + sentence.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     if (!clientName.isEmpty()) {
         const QString shown = clientName.size() > toolTipNameLimit
             ? clientName.left(toolTipNameLimit) + QStringLiteral("…")
