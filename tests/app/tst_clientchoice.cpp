@@ -87,6 +87,8 @@ private slots:
     void cleanup();
     void pressActsOnTheClientShownNow_data();
     void pressActsOnTheClientShownNow();
+    void lateQueueListMarksNothing_data();
+    void lateQueueListMarksNothing();
 
 private:
     bool setUp(Scenario scenario);
@@ -370,6 +372,56 @@ void TestClientChoice::pressActsOnTheClientShownNow()
         QCOMPARE(queue->value(), arrives ? 451 : 450);
         QCOMPARE(currentId->text(), arrives ? QStringLiteral("450") : QStringLiteral("0"));
     }
+}
+
+void TestClientChoice::lateQueueListMarksNothing_data()
+{
+    QTest::addColumn<bool>("readOther"); // the other client's summoner read before the late list comes
+    QTest::newRow("switched away") << false;
+    QTest::newRow("switched away, the other client read") << true;
+}
+
+// Client B answers its queue list late; the user has chosen client A by
+// then. B's list must not mark the panel, which shows nothing of a client
+// until its summoner is read, and then A's list alone.
+void TestClientChoice::lateQueueListMarksNothing()
+{
+    QFETCH(bool, readOther);
+    constexpr int lateMs = 2500;
+    QFile list(a->dir.filePath(QStringLiteral("queues.json")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(R"([{"id":4242,"name":"自定义队列","description":"","queueAvailability":"Available"},)"
+               R"({"id":700,"name":"冠军杯赛","description":"","queueAvailability":"Available"}])");
+    list.close();
+    QVERIFY(a->start({QStringLiteral("--queues"), list.fileName()}));
+    QVERIFY(b->start({QStringLiteral("--queues-delay"), QString::number(lateMs)}));
+    auto *panel = window->findChild<QueuesPanel *>();
+
+    QVERIFY(chooseListed(*b));
+    auto *name = child<QLabel>(window.get(), "lbl_name");
+    QTest::mouseClick(child<QPushButton>(window.get(), "btn_getSummonerInfo"), Qt::LeftButton);
+    // B has the request for its list, and holds its answer back.
+    QVERIFY(QTest::qWaitFor([&] { return name->text() == summonerShown && queueListRequests(*b) == 1; }, 10000));
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    QCOMPARE(panel->clientState(), QueuesPanel::ClientState::None);
+
+    QVERIFY(chooseListed(*a));
+    QCOMPARE(panel->clientState(), QueuesPanel::ClientState::None);
+    if (readOther) {
+        QVERIFY(readSummoner());
+        QVERIFY(sinceAsked.elapsed() < lateMs);
+    }
+    // B's list comes, and is left aside.
+    QTest::qWait(int(lateMs + 1500 - sinceAsked.elapsed()));
+
+    QCOMPARE(panel->clientState(), readOther ? QueuesPanel::ClientState::Listed : QueuesPanel::ClientState::None);
+    QCOMPARE(panel->catalogue().mark(700), readOther ? QueueCatalogue::Mark::Offered : QueueCatalogue::Mark::NoList);
+    QCOMPARE(panel->catalogue().clientOffers(10000).size(), readOther ? 1 : 0);
+    if (readOther)
+        QCOMPARE(panel->catalogue().clientOffers(10000).first().id, 4242);
+    QCOMPARE(queueListRequests(*a), readOther ? 1 : 0);
+    QCOMPARE(queueListRequests(*b), 1);
 }
 
 QTEST_MAIN(TestClientChoice)
