@@ -125,10 +125,19 @@ QueuesPanel::ClientState QueuesPanel::clientState() const
 
 void QueuesPanel::showClientQueues(const QList<ClientQueue> &queues)
 {
+    // Rows added to a shown container are shown one by one from the event
+    // loop, each a new layout of the whole window: a hundred rows took some
+    // 150 ms so. Hidden while they are added, the container shows them all
+    // at once; nothing is painted in between.
+    const bool shown = container->isVisible();
+    if (shown)
+        container->hide();
     removeClientRows();
     model.setClientQueues(queues);
     markFixedRows();
     addOfferRows();
+    if (shown)
+        container->show();
     emit clientStateChanged();
 }
 
