@@ -15,6 +15,23 @@
 
 #include <csignal>
 
+namespace {
+
+// Starts the program as the client in `dir` and waits until it says it is
+// ready; false when it stopped instead.
+bool startProgram(QProcess *program, const QString &dir, const QStringList &options)
+{
+    program->start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), QStringList{QStringLiteral("--dir"), dir} + options);
+    QByteArray output;
+    const bool settled = QTest::qWaitFor([&] {
+        output += program->readAllStandardOutput();
+        return output.contains("ready\n") || program->state() == QProcess::NotRunning;
+    }, 20000);
+    return settled && output.contains("ready\n");
+}
+
+} // namespace
+
 // The standalone simulated client, run as a separate process: what process
 // discovery and the lockfile reader see of it, a whole exchange with it,
 // and a clean stop.
@@ -139,13 +156,7 @@ void TestSimulatedClientProgram::faultOptionsShapeTheAnswer()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcess program;
-    program.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), QStringList{QStringLiteral("--dir"), dir.path()} + options);
-    QByteArray output;
-    QVERIFY(QTest::qWaitFor([&] {
-        output += program.readAllStandardOutput();
-        return output.contains("ready\n") || program.state() == QProcess::NotRunning;
-    }, 20000));
-    QVERIFY2(output.contains("ready\n"), program.readAllStandardError().constData());
+    QVERIFY2(startProgram(&program, dir.path(), options), program.readAllStandardError().constData());
 
     // A megabyte of reply in the debug log would bury the test's own output.
     LogCatcher log;
@@ -206,18 +217,13 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     options.replaceInStrings(QStringLiteral("<file>"), list.fileName());
 
     QProcess program;
-    program.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM),
-                  QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("client"))} + options);
-    QByteArray output;
-    QVERIFY(QTest::qWaitFor([&] {
-        output += program.readAllStandardOutput();
-        return output.contains("ready\n") || program.state() == QProcess::NotRunning;
-    }, 20000));
-    QVERIFY2(output.contains("ready\n"), program.readAllStandardError().constData());
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")), options),
+             program.readAllStandardError().constData());
 
     LogCatcher log;
     LockFileReader reader(nullptr);
     QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    log.watchFor(reader.password());
     LobbyManager manager;
     int queuesRead = -2;
     int failedStatus = -1;
@@ -245,6 +251,7 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     QVERIFY2(elapsed >= delayMs, qPrintable(QString::number(elapsed)));
     QCOMPARE(QJsonDocument::fromJson(results.first().toUtf8()).object().value(QStringLiteral("httpStatus")).toInt(200),
              lobbyStatus);
+    QVERIFY(!log.leaked());
 }
 
 void TestSimulatedClientProgram::badQueueOptionsStopTheStart_data()
