@@ -35,15 +35,18 @@ signals:
 
 protected:
     // Closes and releases a handled reply and reports its body through
-    // result(); every handler ends with it.
+    // result(); every handler ends with it, but for replies that are not
+    // shown to the user.
     void finishReply(QNetworkReply *reply, const QByteArray &body);
+    // Qt's description of the reply's error, with the URL's credentials
+    // taken out.
+    static QString errorTextWithoutCredentials(const QNetworkReply *reply);
 
 private slots:
     virtual void onReplyFinished(QNetworkReply *reply);
 
 private:
     QNetworkRequest jsonRequest(const QString &url) const;
-    static QString errorTextWithoutCredentials(const QNetworkReply *reply);
 
     QSslConfiguration sslConfig;
 };

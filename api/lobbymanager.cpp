@@ -1,20 +1,25 @@
 #include "api/lobbymanager.h"
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QUrl>
 
 const QString currentSummonerPath = QStringLiteral("/lol-summoner/v1/current-summoner");
+const QString gameQueuesPath = QStringLiteral("/lol-game-queues/v1/queues");
 
 namespace {
+
+// The reply's property that carries the caller's mark of the client.
+const char *const clientTagProperty = "vantorelClientTag";
 
 // The credentials travel as the URL's user info; the client asks for them
 // with a 401 challenge and the network access manager answers it. Both
 // values are inserted as stored, in one substitution, so that a '%' in the
 // password is never taken for a place marker.
 const QString lobbyUrlFormat = QStringLiteral("https://riot:%1@127.0.0.1:%2/lol-lobby/v2/lobby");
-const QString summonerUrlFormat = QStringLiteral("https://riot:%1@127.0.0.1:%2%3");
+const QString apiUrlFormat = QStringLiteral("https://riot:%1@127.0.0.1:%2%3");
 
 QJsonObject practiceToolLobby(const QString &lobbyName, quint8 teamSize)
 {
@@ -54,7 +59,13 @@ void LobbyManager::setCredentials(const QString &port, const QString &password)
 
 void LobbyManager::requestSummonerInfo()
 {
-    sendGet(summonerUrlFormat.arg(password, port, currentSummonerPath));
+    sendGet(apiUrlFormat.arg(password, port, currentSummonerPath));
+}
+
+void LobbyManager::requestQueues(int clientTag)
+{
+    QNetworkReply *reply = sendGet(apiUrlFormat.arg(password, port, gameQueuesPath));
+    reply->setProperty(clientTagProperty, clientTag);
 }
 
 void LobbyManager::createLobbyFromJson(const QString &json)
@@ -76,9 +87,43 @@ void LobbyManager::createPracticeToolLobby(const QString &lobbyName, quint8 team
 void LobbyManager::onReplyFinished(QNetworkReply *reply)
 {
     const QByteArray body = reply->readAll();
-    // Only the summoner request's URL ends with this path; the reply is
-    // recognised by it, not by the order in which replies come back.
-    if (reply->url().toString().endsWith(currentSummonerPath))
+    // Replies are recognised by the path of their URL, not by the order in
+    // which they come back.
+    const QString url = reply->url().toString();
+    if (url.endsWith(gameQueuesPath)) {
+        finishQueueReply(reply, body);
+        return;
+    }
+    if (url.endsWith(currentSummonerPath))
         emit summonerInfo(SummonerInfo::fromJson(body));
     finishReply(reply, body);
+}
+
+void LobbyManager::finishQueueReply(QNetworkReply *reply, const QByteArray &body)
+{
+    const int clientTag = reply->property(clientTagProperty).toInt();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    std::optional<QList<ClientQueue>> queues;
+    if (status >= 200 && status < 300)
+        queues = decodeQueues(body);
+    QueueListFailure failure;
+    if (!queues) {
+        failure.httpStatus = status;
+        failure.error = reply->error();
+        if (failure.error != QNetworkReply::NoError)
+            failure.errorText = errorTextWithoutCredentials(reply);
+    }
+    reply->close();
+    reply->deleteLater();
+
+    // The list runs to some hundred KB: the log says what came of it, and
+    // keeps the body only when it could not be read.
+    if (queues) {
+        qDebug().noquote() << "queue list:" << queues->size() << "queues read," << body.size() << "bytes";
+        emit queuesRead(clientTag, *queues);
+        return;
+    }
+    qDebug().noquote() << "queue list not read: status" << failure.httpStatus << failure.errorText
+                       << "reply:" << QString::fromUtf8(body);
+    emit queuesFailed(clientTag, failure);
 }

@@ -1,37 +1,55 @@
 #include "app/failurenote.h"
 
+#include "api/lobbymanager.h"
+
 namespace {
 
 const QString restartAdvice = QStringLiteral(
     "游戏客户端可能已关闭或正在重启：请确认客户端正在运行，点击刷新按钮，然后重新获取召唤师信息。");
 
-} // namespace
-
-QString requestFailureNote(QNetworkReply::NetworkError error, const QString &errorText, int timeoutSeconds)
+struct Explanation
 {
     QString what;
-    QString advice = restartAdvice;
+    QString advice;
+};
+
+Explanation explain(QNetworkReply::NetworkError error, int timeoutSeconds)
+{
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
         // The lockfile names a port on which nothing listens: the client
         // was killed and left its lockfile, or it is starting or stopping.
-        what = QStringLiteral("未能连接到游戏客户端：连接被拒绝。");
-        break;
+        return {QStringLiteral("未能连接到游戏客户端：连接被拒绝。"), restartAdvice};
     case QNetworkReply::RemoteHostClosedError:
-        what = QStringLiteral("游戏客户端在回复之前关闭了连接。");
-        break;
+        return {QStringLiteral("游戏客户端在回复之前关闭了连接。"), restartAdvice};
     case QNetworkReply::SslHandshakeFailedError:
-        what = QStringLiteral("未能与游戏客户端建立加密连接（TLS 握手失败）。");
-        advice = QStringLiteral("所选路径上运行的可能不是游戏客户端：请点击刷新按钮，确认路径后重试。");
-        break;
+        return {QStringLiteral("未能与游戏客户端建立加密连接（TLS 握手失败）。"),
+                QStringLiteral("所选路径上运行的可能不是游戏客户端：请点击刷新按钮，确认路径后重试。")};
     case QNetworkReply::OperationCanceledError:
         // Nothing else ever cancels a request: this is the time-out.
-        what = QStringLiteral("游戏客户端在 %1 秒内没有任何回应，请求已取消。").arg(timeoutSeconds);
-        advice = QStringLiteral("游戏客户端可能正在加载或已无响应：请稍后重试，必要时重启游戏客户端。");
-        break;
+        return {QStringLiteral("游戏客户端在 %1 秒内没有任何回应，请求已取消。").arg(timeoutSeconds),
+                QStringLiteral("游戏客户端可能正在加载或已无响应：请稍后重试，必要时重启游戏客户端。")};
     default:
-        what = QStringLiteral("请求未能完成，游戏客户端没有返回任何内容。");
-        break;
+        return {QStringLiteral("请求未能完成，游戏客户端没有返回任何内容。"), restartAdvice};
     }
-    return QStringLiteral("%1\n%2\n（Qt：%3）").arg(what, advice, errorText);
+}
+
+} // namespace
+
+QString requestFailureNote(QNetworkReply::NetworkError error, const QString &errorText, int timeoutSeconds)
+{
+    const Explanation explanation = explain(error, timeoutSeconds);
+    return QStringLiteral("%1\n%2\n（Qt：%3）").arg(explanation.what, explanation.advice, errorText);
+}
+
+QString queueListFailureNote(const QueueListFailure &failure, int timeoutSeconds)
+{
+    // A client from before the list existed does not know the path.
+    if (failure.httpStatus == 404)
+        return QStringLiteral("客户端没有提供队列列表（HTTP 404），可能是较旧的版本。");
+    if (failure.httpStatus != 0 && (failure.httpStatus < 200 || failure.httpStatus >= 300))
+        return QStringLiteral("客户端拒绝了队列列表的请求（HTTP %1）。").arg(failure.httpStatus);
+    if (failure.error != QNetworkReply::NoError)
+        return QStringLiteral("%1\n（Qt：%2）").arg(explain(failure.error, timeoutSeconds).what, failure.errorText);
+    return QStringLiteral("客户端的回答不是队列列表。");
 }

@@ -4,9 +4,15 @@
 #include <QNetworkReply>
 #include <QString>
 
+struct QueueListFailure;
+
 // What the result pane says when a request brought no answer of the client:
 // what happened, what the user can do, and Qt's own description. A request
 // is given up after `timeoutSeconds` without a byte moving.
 QString requestFailureNote(QNetworkReply::NetworkError error, const QString &errorText, int timeoutSeconds);
+
+// Why the client's queue list could not be read, in a line or two: the
+// tool tip of the queue panel's failure line.
+QString queueListFailureNote(const QueueListFailure &failure, int timeoutSeconds);
 
 #endif

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include <QDebug>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <ctime>
@@ -10,7 +11,6 @@
 #include "app/failurenote.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
-#include "ui/queuelabel.h"
 #include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
 
@@ -64,6 +64,11 @@ MainWindow::MainWindow(QWidget *parent)
         onSummonerInfo(currentSummoner);
     });
     connect(ui->btn_refresh, &QAbstractButton::clicked, this, &MainWindow::onRefresh);
+    // The queue panel's marks belong to the client chosen: another one,
+    // listed or typed, clears them.
+    connect(ui->cbox_paths, &QComboBox::currentTextChanged, this, &MainWindow::onChosenClientChanged);
+    connect(ui->lineEdit_path, &QLineEdit::textChanged, this, &MainWindow::onChosenClientChanged);
+    connect(ui->rbtn_getPath_auto, &QAbstractButton::toggled, this, &MainWindow::onChosenClientChanged);
 
     onRefresh();
     currentSummoner.displayName = unknownName;
@@ -89,6 +94,10 @@ LobbyManager *MainWindow::ensureLobbyManager()
         connect(lobbyManager, &LobbyManager::result, this, &MainWindow::onResult);
         connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::onSummonerInfo);
         connect(lobbyManager, &LobbyManager::requestFailed, this, &MainWindow::onRequestFailed);
+        // After onSummonerInfo, and its box if any.
+        connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::askForQueues);
+        connect(lobbyManager, &LobbyManager::queuesRead, this, &MainWindow::onQueuesRead);
+        connect(lobbyManager, &LobbyManager::queuesFailed, this, &MainWindow::onQueuesFailed);
     }
     return lobbyManager;
 }
@@ -156,12 +165,60 @@ bool MainWindow::hasSummonerInfo()
 
 void MainWindow::initQueuesPanel()
 {
-    populateQueuesPanel(ui->widget_queues);
+    queuesPanel = populateQueuesPanel(ui->widget_queues);
+    // Rows of queues the number box cannot take would put another number
+    // into it.
+    queuesPanel->setHighestQueueId(ui->sbox_queueId->maximum());
     // A click on a row only fills in the number: the lobby is created, and
     // stepped on from there, by the create button as before.
-    const QList<QueueLabel *> rows = ui->widget_queues->findChildren<QueueLabel *>();
-    for (QueueLabel *row : rows)
-        connect(row, &QueueLabel::picked, ui->sbox_queueId, &QSpinBox::setValue);
+    connect(queuesPanel, &QueuesPanel::picked, ui->sbox_queueId, &QSpinBox::setValue);
+}
+
+void MainWindow::onChosenClientChanged()
+{
+    const QString path = chosenPath();
+    if (path == clientPath)
+        return;
+    clientPath = path;
+    ++clientChoice;
+    queuesPanel->forgetClient();
+}
+
+// A summoner read of the client chosen now, with a summoner in it: the
+// same client is asked what it offers. The credentials held are those of
+// that choice, since every press since the choice read its lockfile.
+void MainWindow::askForQueues(const SummonerInfo &info)
+{
+    if (info.summonerId != 0 && summonerChoice == clientChoice)
+        lobbyManager->requestQueues(clientChoice);
+}
+
+void MainWindow::onQueuesRead(int clientTag, const QList<ClientQueue> &queues)
+{
+    if (clientTag == clientChoice)
+        queuesPanel->showClientQueues(queues);
+}
+
+// No box and nothing in the result pane: the panel keeps its plain list
+// and says, in one line, that the client's list is missing, and why.
+void MainWindow::onQueuesFailed(int clientTag, const QueueListFailure &failure)
+{
+    if (clientTag != clientChoice)
+        return;
+    const QString note = queueListFailureNote(failure, lobbyManager->transferTimeout() / 1000);
+    qDebug().noquote() << "queue list failed:" << note;
+    queuesPanel->showClientFailure(note);
+}
+
+// The path of the client chosen now, listed or typed.
+QString MainWindow::chosenPath() const
+{
+    QString path;
+    if (ui->rbtn_getPath_manual->isChecked())
+        path = ui->lineEdit_path->text();
+    if (ui->rbtn_getPath_auto->isChecked())
+        path = ui->cbox_paths->currentText();
+    return path;
 }
 
 // Reads the lockfile of the client chosen now, listed or typed, and hands
@@ -171,15 +228,10 @@ void MainWindow::initQueuesPanel()
 // the credentials of another client read before.
 bool MainWindow::readSelectedClient()
 {
-    QString path;
-    if (ui->rbtn_getPath_manual->isChecked())
-        path = ui->lineEdit_path->text();
-    if (ui->rbtn_getPath_auto->isChecked()) {
-        // A client started since the last search is found without a refresh.
-        if (ui->cbox_paths->count() == 0)
-            onRefresh();
-        path = ui->cbox_paths->currentText();
-    }
+    // A client started since the last search is found without a refresh.
+    if (ui->rbtn_getPath_auto->isChecked() && ui->cbox_paths->count() == 0)
+        onRefresh();
+    const QString path = chosenPath();
     if (path.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("警告!"),
                              QStringLiteral("请先开启游戏再获取召唤师信息！"),
@@ -200,8 +252,10 @@ bool MainWindow::readSelectedClient()
 
 void MainWindow::on_btn_getSummonerInfo_clicked()
 {
-    if (readSelectedClient())
-        ensureLobbyManager()->requestSummonerInfo();
+    if (!readSelectedClient())
+        return;
+    ensureLobbyManager()->requestSummonerInfo();
+    summonerChoice = clientChoice;
 }
 
 void MainWindow::on_btn_createFromJson_clicked()

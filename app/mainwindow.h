@@ -4,11 +4,14 @@
 #include <QMainWindow>
 #include <QNetworkReply>
 
+#include "api/clientqueues.h"
 #include "api/summonerinfo.h"
 
 class LobbyManager;
 class LockFileReader;
+class QueuesPanel;
 class Ui_MainWindow;
+struct QueueListFailure;
 
 // The one window of the program and the controller behind it.
 class MainWindow : public QMainWindow
@@ -25,6 +28,10 @@ private slots:
     void onResult(const QString &result);
     void onRequestFailed(QNetworkReply::NetworkError error, const QString &errorText);
     void onSummonerInfo(const SummonerInfo &info);
+    void onChosenClientChanged();
+    void askForQueues(const SummonerInfo &info);
+    void onQueuesRead(int clientTag, const QList<ClientQueue> &queues);
+    void onQueuesFailed(int clientTag, const QueueListFailure &failure);
     void on_btn_getSummonerInfo_clicked();
     void on_btn_createFromJson_clicked();
     void on_btn_createFromQueueId_clicked();
@@ -33,6 +40,7 @@ private slots:
 private:
     bool hasSummonerInfo();
     LobbyManager *ensureLobbyManager();
+    QString chosenPath() const;
     bool readSelectedClient();
     void initQueuesPanel();
 
@@ -40,6 +48,14 @@ private:
     LockFileReader *lockFileReader = nullptr;
     LobbyManager *lobbyManager = nullptr;
     SummonerInfo currentSummoner;
+    QueuesPanel *queuesPanel = nullptr;
+    // The client chosen, by the path shown, and a count of its changes:
+    // queue lists are asked for and taken in with the count of the choice
+    // they belong to, so that a client chosen before never marks the panel.
+    QString clientPath;
+    int clientChoice = 0;
+    // The choice in which the summoner was last asked for; -1 before.
+    int summonerChoice = -1;
 };
 
 #endif

@@ -1,6 +1,7 @@
 // Runs every benchmark of the program beside the tool a user would reach for
 // and prints, per figure, "name: ours X, peer Y, ratio Z" (medians; both
-// sides measured in this run, taking turns), then the growth lines.
+// sides measured in this run, taking turns), then the growth lines and the
+// queue list's figure.
 //
 //   vantorel-bench <work folder>
 //
@@ -41,6 +42,8 @@ const int discoveryRuns = 11;
 const int idleProcessCount = 2000;
 const int idleLifetimeS = 120;
 const int growthRuns = 3;
+const int queueListSize = 400;
+const int queueRuns = 11;
 const QByteArray offscreen = "QT_QPA_PLATFORM=offscreen";
 const QByteArray xcb = "QT_QPA_PLATFORM=xcb";
 // The leanest window Qt's xcb platform shows: without its OpenGL
@@ -465,6 +468,45 @@ void benchGrowth(const QString &work)
     note("peak: highest resident memory during the one call over the process just before it.");
 }
 
+// ---- 6. the queue list
+
+struct QueueRun
+{
+    double ms;
+    int rows;
+    int bytes;
+};
+
+QueueRun runQueues(const QList<QByteArray> &argv)
+{
+    const ChildRun run = runChild(argv, {offscreen, logToStderr});
+    if (run.exitCode != 0)
+        fail(QStringLiteral("bench-queues failed: %1").arg(QString::fromUtf8(run.output)));
+    return {number(run.output, "time") / 1e6, int(number(run.output, "rows")), int(number(run.output, "bytes"))};
+}
+
+void benchQueues()
+{
+    const QByteArray size = QByteArray::number(queueListSize);
+    const QueueRun first = runQueues({BENCH_QUEUES, "ours", size}); // warm-up; gives the rows the peer adds
+    const QByteArray rows = QByteArray::number(first.rows);
+    runQueues({BENCH_QUEUES, "peer", size, rows});
+    std::vector<double> ours, peer;
+    for (int i = 0; i < queueRuns; ++i) {
+        ours.push_back(runQueues({BENCH_QUEUES, "ours", size}).ms);
+        peer.push_back(runQueues({BENCH_QUEUES, "peer", size, rows}).ms);
+    }
+    printFigure("queues-400", median(ours), median(peer), "ms");
+    std::printf("    a list of %d queues in today's client's shape (%d KB), %d of them shown as rows\n"
+                "    of the third group (the most the panel shows), in the window's form, shown and\n"
+                "    painted once before; medians of %d runs, each in a process of its own.\n",
+                queueListSize, first.bytes / 1024, first.rows, queueRuns);
+    note("ours: decodeQueues, then the queue panel marks its 32 fixed rows and adds the third group");
+    note("with its names cut to the column; laid out and painted.");
+    note("peer: QJsonDocument::fromJson of the same list, then as many rows of two plain QLabels");
+    note("added to a grid of 34 plain rows; laid out and painted.");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -486,10 +528,10 @@ int main(int argc, char *argv[])
 
     std::printf("Vantorel benchmarks: QT_QPA_PLATFORM=offscreen unless a figure says xcb, %d cores.\n"
                 "Medians of: requests %d runs, start-up and memory %d (xcb: %d), discovery %d commands\n"
-                "(in-process: %d calls), growth %d; the two sides of a figure take turns; requests and\n"
-                "start-up after one warm-up run each.\n\n",
+                "(in-process: %d calls), growth %d, queues %d; the two sides of a figure take turns;\n"
+                "requests and start-up after one warm-up run each.\n\n",
                 int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, displayStartupRuns,
-                discoveryRuns, discoveryCalls - 1, growthRuns);
+                discoveryRuns, discoveryCalls - 1, growthRuns, queueRuns);
     const Client client = startClient(work);
     benchRequests(work, client);
     benchStartup();
@@ -497,5 +539,6 @@ int main(int argc, char *argv[])
     benchDiscovery();
     stopClient();
     benchGrowth(work);
+    benchQueues();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "api/lobbymanager.h"
+#include "logcatcher.h"
 #include "tools/simulatedclient/simulatedclient.h"
 
 #include <QJsonDocument>
@@ -24,6 +25,9 @@ struct Recorder
     QList<SummonerInfo> infos;
     QStringList results;
     QList<QUrl> urls;
+    QList<QList<ClientQueue>> queues;
+    QList<QueueListFailure> failures;
+    int requestFailures = 0;
 
     explicit Recorder(LobbyManager *manager)
     {
@@ -34,6 +38,15 @@ struct Recorder
         QObject::connect(manager, &HttpManager::result, manager, [this](const QString &text) {
             events.append(QStringLiteral("result"));
             results.append(text);
+        });
+        QObject::connect(manager, &HttpManager::requestFailed, manager, [this] { ++requestFailures; });
+        QObject::connect(manager, &LobbyManager::queuesRead, manager, [this](int tag, const QList<ClientQueue> &list) {
+            events.append(QStringLiteral("queuesRead %1").arg(tag));
+            queues.append(list);
+        });
+        QObject::connect(manager, &LobbyManager::queuesFailed, manager, [this](int tag, const QueueListFailure &failure) {
+            events.append(QStringLiteral("queuesFailed %1").arg(tag));
+            failures.append(failure);
         });
         // Connected after the manager's own handler, which only schedules
         // the reply's deletion.
@@ -46,6 +59,13 @@ struct Recorder
     bool waitForResults(int count)
     {
         const bool arrived = QTest::qWaitFor([&] { return results.size() >= count; }, 10000);
+        QTest::qWait(50);
+        return arrived;
+    }
+    // The same for the answers to queue-list requests.
+    bool waitForQueueAnswers(int count)
+    {
+        const bool arrived = QTest::qWaitFor([&] { return queues.size() + failures.size() >= count; }, 10000);
         QTest::qWait(50);
         return arrived;
     }
@@ -87,6 +107,11 @@ void compareInfo(const SummonerInfo &info, const QString &name, const QList<int>
 
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(SimulatedSummoner::Reply)
+Q_DECLARE_METATYPE(SimulatedQueues::Reply)
+
+// How a queue-list request is to go wrong, beyond the list's own replies.
+enum class QueueFault { None, ServerError, Refused, Hanging, Cut };
+Q_DECLARE_METATYPE(QueueFault)
 
 class TestLobbyManager : public QObject
 {
@@ -101,6 +126,9 @@ private slots:
     void summonerReplyIsRecognisedByUrlNotByOrder();
     void failedRequestsEndInAnEmptyResult_data();
     void failedRequestsEndInAnEmptyResult();
+    void queueListNeverReachesTheResult_data();
+    void queueListNeverReachesTheResult();
+    void queueAnswersCarryTheTagOfTheirClient();
 
 private:
 
@@ -307,6 +335,110 @@ void TestLobbyManager::failedRequestsEndInAnEmptyResult()
         QCOMPARE(url.port(), -1);
     }
     QVERIFY(server->requests().isEmpty());
+}
+
+void TestLobbyManager::queueListNeverReachesTheResult_data()
+{
+    QTest::addColumn<SimulatedQueues::Reply>("reply");
+    QTest::addColumn<QueueFault>("fault");
+    QTest::addColumn<int>("read");   // queues read; -1: the list failed
+    QTest::addColumn<int>("status"); // of a failure
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+
+    using Reply = SimulatedQueues::Reply;
+    const int listed = QJsonDocument::fromJson(SimulatedQueues().answer().body).array().size();
+    QTest::newRow("today's list") << Reply::List << QueueFault::None << listed << 0 << QNetworkReply::NoError;
+    QTest::newRow("older client: 404") << Reply::Missing << QueueFault::None << -1 << 404
+                                       << QNetworkReply::ContentNotFoundError;
+    QTest::newRow("garbage") << Reply::Garbage << QueueFault::None << -1 << 200 << QNetworkReply::NoError;
+    QTest::newRow("error status") << Reply::List << QueueFault::ServerError << -1 << 500
+                                  << QNetworkReply::InternalServerError;
+    QTest::newRow("connection refused") << Reply::List << QueueFault::Refused << -1 << 0
+                                        << QNetworkReply::ConnectionRefusedError;
+    QTest::newRow("time-out") << Reply::List << QueueFault::Hanging << -1 << 0 << QNetworkReply::OperationCanceledError;
+    QTest::newRow("cut halfway") << Reply::List << QueueFault::Cut << -1 << 200 << QNetworkReply::RemoteHostClosedError;
+}
+
+// The list is for the queue panel: it comes back decoded, or with the
+// reason it could not be read, and never as a result for the result pane.
+void TestLobbyManager::queueListNeverReachesTheResult()
+{
+    QFETCH(SimulatedQueues::Reply, reply);
+    QFETCH(QueueFault, fault);
+    QFETCH(int, read);
+    QFETCH(int, status);
+    QFETCH(QNetworkReply::NetworkError, error);
+    server->queues().setReply(reply);
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    QString port = QString::number(server->port());
+    switch (fault) {
+    case QueueFault::ServerError:
+        server->setReplyStatus(SimulatedClient::queuesPath, 500);
+        break;
+    case QueueFault::Refused:
+        port = QString::number(closed.serverPort());
+        closed.close();
+        break;
+    case QueueFault::Hanging:
+        server->setReplyDelay(SimulatedClient::queuesPath, 5000);
+        break;
+    case QueueFault::Cut:
+        server->setCutReply(SimulatedClient::queuesPath, true);
+        break;
+    case QueueFault::None:
+        break;
+    }
+
+    LogCatcher log;
+    log.watchFor(server->password());
+    LobbyManager manager;
+    manager.setTransferTimeout(300);
+    Recorder recorder(&manager);
+    manager.setCredentials(port, server->password());
+    manager.requestQueues(7);
+    QVERIFY(recorder.waitForQueueAnswers(1));
+
+    QCOMPARE(recorder.events, QStringList{read >= 0 ? QStringLiteral("queuesRead 7") : QStringLiteral("queuesFailed 7")});
+    QCOMPARE(recorder.requestFailures, 0);
+    QCOMPARE(recorder.urls.first().path(), QStringLiteral("/lol-game-queues/v1/queues"));
+    if (read >= 0) {
+        QCOMPARE(recorder.queues.first().size(), read);
+    } else {
+        const QueueListFailure failure = recorder.failures.first();
+        QCOMPARE(failure.httpStatus, status);
+        QCOMPARE(failure.error, error);
+        QCOMPARE(failure.errorText.isEmpty(), error == QNetworkReply::NoError);
+    }
+    QVERIFY(!log.leaked());
+}
+
+// Two clients asked one after the other, the first answering last: each
+// answer comes back with the mark it was asked with, and its own list.
+void TestLobbyManager::queueAnswersCarryTheTagOfTheirClient()
+{
+    SimulatedClient other;
+    QVERIFY(other.start());
+    other.queues().setList(R"([{"id":4242,"name":"B","description":"","queueAvailability":"Available"}])");
+    server->setReplyDelay(SimulatedClient::queuesPath, 1000);
+
+    LobbyManager manager;
+    Recorder recorder(&manager);
+    manager.setCredentials(QString::number(server->port()), server->password());
+    manager.requestQueues(1);
+    manager.setCredentials(QString::number(other.port()), other.password());
+    manager.requestQueues(2);
+    manager.requestSummonerInfo();
+    QVERIFY(recorder.waitForQueueAnswers(2));
+
+    // The summoner and the second list may come back in either order.
+    QCOMPARE(recorder.events.last(), QStringLiteral("queuesRead 1"));
+    QStringList events = recorder.events;
+    events.sort();
+    QCOMPARE(events, (QStringList{"queuesRead 1", "queuesRead 2", "result", "summonerInfo"}));
+    QCOMPARE(recorder.queues.first().size(), 1);
+    QCOMPARE(recorder.queues.first().first().id, 4242);
+    QVERIFY(recorder.queues.last().size() > 1);
 }
 
 QTEST_MAIN(TestLobbyManager)

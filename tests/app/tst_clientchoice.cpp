@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "clientprogram.h"
 #include "modalanswerer.h"
+#include "ui/queuespanel.h"
 #include "widgetlookup.h"
 
 #include <QComboBox>
@@ -43,6 +44,25 @@ enum class Pane {
     Note,      // a note on why no answer came
 };
 
+const QString queueListPath = QStringLiteral("/lol-game-queues/v1/queues");
+
+// The requests a client received for the presses, and those for its queue
+// list, which the window sends after each summoner read.
+QList<QJsonObject> pressRequests(const ClientProgram &client)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &request : client.requests()) {
+        if (request.value(QStringLiteral("target")).toString() != queueListPath)
+            found.append(request);
+    }
+    return found;
+}
+
+int queueListRequests(const ClientProgram &client)
+{
+    return client.requests().size() - pressRequests(client).size();
+}
+
 struct PaintCounter : QObject
 {
     int paints = 0;
@@ -67,12 +87,15 @@ private slots:
     void cleanup();
     void pressActsOnTheClientShownNow_data();
     void pressActsOnTheClientShownNow();
+    void lateQueueListMarksNothing_data();
+    void lateQueueListMarksNothing();
 
 private:
     bool setUp(Scenario scenario);
     ClientProgram *clientShown() const;
     bool chooseListed(const ClientProgram &client);
     bool readSummoner();
+    bool queuesListed() const;
 
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
@@ -115,11 +138,18 @@ bool TestClientChoice::chooseListed(const ClientProgram &client)
     return index >= 0;
 }
 
+// Reads the summoner, and waits for the client's queue list that the
+// window asks for after it to mark the queue panel.
 bool TestClientChoice::readSummoner()
 {
     auto *name = child<QLabel>(window.get(), "lbl_name");
     QTest::mouseClick(child<QPushButton>(window.get(), "btn_getSummonerInfo"), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return name->text() == summonerShown; }, 10000);
+    return QTest::qWaitFor([&] { return name->text() == summonerShown && queuesListed(); }, 10000);
+}
+
+bool TestClientChoice::queuesListed() const
+{
+    return window->findChild<QueuesPanel *>()->clientState() == QueuesPanel::ClientState::Listed;
 }
 
 // Which of the test's clients the window shows: none for a typed path
@@ -234,8 +264,11 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     answerer->clear();
     const QList<ClientProgram *> clients{a.get(), b.get()};
     QMap<ClientProgram *, int> before;
-    for (ClientProgram *client : clients)
-        before[client] = client->requests().size();
+    QMap<ClientProgram *, int> queueListsBefore;
+    for (ClientProgram *client : clients) {
+        before[client] = pressRequests(*client).size();
+        queueListsBefore[client] = queueListRequests(*client);
+    }
 
     auto *result = child<QPlainTextEdit>(window.get(), "textEdit_result");
     auto *queue = child<QSpinBox>(window.get(), "sbox_queueId");
@@ -259,13 +292,17 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     QTest::mouseClick(child<QPushButton>(window.get(), button.constData()), Qt::LeftButton);
     // Taken after the press, which may search for clients again.
     ClientProgram *const shown = clientShown();
+    // A summoner read that came through is followed by the client's queue
+    // list, which marks the panel.
+    const bool listFollows = button == "btn_getSummonerInfo" && pane == Pane::Answer;
     const auto answered = [&] {
         if (!shown) // another client of this machine, listed first
             return child<QLabel>(window.get(), "lbl_name")->text() == summonerShown;
-        const QList<QJsonObject> requests = shown->requests();
+        const QList<QJsonObject> requests = pressRequests(*shown);
         return requests.size() > before.value(shown)
             && result->toPlainText().toUtf8()
-            == QByteArray::fromBase64(requests.last().value(QStringLiteral("answer")).toString().toLatin1());
+            == QByteArray::fromBase64(requests.last().value(QStringLiteral("answer")).toString().toLatin1())
+            && (!listFollows || queuesListed());
     };
     const auto settled = [&] {
         switch (pane) {
@@ -294,9 +331,11 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     else
         QVERIFY(shown || scenario == Scenario::WrongPath);
     for (ClientProgram *client : clients) {
-        const QList<QJsonObject> requests = client->requests();
+        const QList<QJsonObject> requests = pressRequests(*client);
         const int expected = arrives && client == shown ? 1 : 0;
         QCOMPARE(requests.size() - before.value(client), expected);
+        // The queue list is asked of the same client, and of no other.
+        QCOMPARE(queueListRequests(*client) - queueListsBefore.value(client), listFollows && client == shown ? 1 : 0);
         if (expected == 1) {
             const bool get = button == "btn_getSummonerInfo";
             QCOMPARE(requests.last().value(QStringLiteral("method")).toString(),
@@ -333,6 +372,56 @@ void TestClientChoice::pressActsOnTheClientShownNow()
         QCOMPARE(queue->value(), arrives ? 451 : 450);
         QCOMPARE(currentId->text(), arrives ? QStringLiteral("450") : QStringLiteral("0"));
     }
+}
+
+void TestClientChoice::lateQueueListMarksNothing_data()
+{
+    QTest::addColumn<bool>("readOther"); // the other client's summoner read before the late list comes
+    QTest::newRow("switched away") << false;
+    QTest::newRow("switched away, the other client read") << true;
+}
+
+// Client B answers its queue list late; the user has chosen client A by
+// then. B's list must not mark the panel, which shows nothing of a client
+// until its summoner is read, and then A's list alone.
+void TestClientChoice::lateQueueListMarksNothing()
+{
+    QFETCH(bool, readOther);
+    constexpr int lateMs = 2500;
+    QFile list(a->dir.filePath(QStringLiteral("queues.json")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(R"([{"id":4242,"name":"自定义队列","description":"","queueAvailability":"Available"},)"
+               R"({"id":700,"name":"冠军杯赛","description":"","queueAvailability":"Available"}])");
+    list.close();
+    QVERIFY(a->start({QStringLiteral("--queues"), list.fileName()}));
+    QVERIFY(b->start({QStringLiteral("--queues-delay"), QString::number(lateMs)}));
+    auto *panel = window->findChild<QueuesPanel *>();
+
+    QVERIFY(chooseListed(*b));
+    auto *name = child<QLabel>(window.get(), "lbl_name");
+    QTest::mouseClick(child<QPushButton>(window.get(), "btn_getSummonerInfo"), Qt::LeftButton);
+    // B has the request for its list, and holds its answer back.
+    QVERIFY(QTest::qWaitFor([&] { return name->text() == summonerShown && queueListRequests(*b) == 1; }, 10000));
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    QCOMPARE(panel->clientState(), QueuesPanel::ClientState::None);
+
+    QVERIFY(chooseListed(*a));
+    QCOMPARE(panel->clientState(), QueuesPanel::ClientState::None);
+    if (readOther) {
+        QVERIFY(readSummoner());
+        QVERIFY(sinceAsked.elapsed() < lateMs);
+    }
+    // B's list comes, and is left aside.
+    QTest::qWait(int(lateMs + 1500 - sinceAsked.elapsed()));
+
+    QCOMPARE(panel->clientState(), readOther ? QueuesPanel::ClientState::Listed : QueuesPanel::ClientState::None);
+    QCOMPARE(panel->catalogue().mark(700), readOther ? QueueCatalogue::Mark::Offered : QueueCatalogue::Mark::NoList);
+    QCOMPARE(panel->catalogue().clientOffers(10000).size(), readOther ? 1 : 0);
+    if (readOther)
+        QCOMPARE(panel->catalogue().clientOffers(10000).first().id, 4242);
+    QCOMPARE(queueListRequests(*a), readOther ? 1 : 0);
+    QCOMPARE(queueListRequests(*b), 1);
 }
 
 QTEST_MAIN(TestClientChoice)

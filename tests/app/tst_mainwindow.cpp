@@ -7,6 +7,7 @@
 #include "widgetlookup.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
+#include "ui/queuespanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -28,6 +30,8 @@
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(SimulatedQueues::Reply)
 
 namespace {
 
@@ -127,11 +131,23 @@ private slots:
     void longAnswersAreCutInThePane_data();
     void longAnswersAreCutInThePane();
 
+    // The queue panel and the client's queue list
+    void queuePanelShowsWhatTheClientOffers();
+    void queuePanelClearsForAnotherClient_data();
+    void queuePanelClearsForAnotherClient();
+    void queueListFailureShowsOneLine_data();
+    void queueListFailureShowsOneLine();
+    void noQueueListWithoutASummoner();
+    void thousandsOfQueuesFromTheClient();
+
 private:
     void openWindow();
     void selectPath(const QString &path, bool manual);
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
+    bool queuesSettle();
+    QLabel *queueCell(int row, int column) const;
+    QStringList offeredIds() const;
     int ticksWhileReading();
 
     std::unique_ptr<ModalAnswerer> answerer;
@@ -189,10 +205,18 @@ bool TestMainWindow::press(const char *button)
     return !replaced.isEmpty() || replaced.wait(10000);
 }
 
+// Reads the summoner of the client at `exePath`, and waits for the queue
+// list that the window then asks for to mark the queue panel, or to fail.
 bool TestMainWindow::readSummoner(const QString &exePath)
 {
     selectPath(exePath, true);
-    return press("btn_getSummonerInfo");
+    return press("btn_getSummonerInfo") && queuesSettle();
+}
+
+bool TestMainWindow::queuesSettle()
+{
+    auto *queues = window->findChild<QueuesPanel *>();
+    return QTest::qWaitFor([&] { return queues->clientState() != QueuesPanel::ClientState::None; }, 10000);
 }
 
 void TestMainWindow::startUp()
@@ -687,10 +711,11 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
     const int ticks = ticksWhileReading();
     QVERIFY(ticks >= 0);
 
-    QCOMPARE(statusesArrived(client->server), statuses);
+    const QByteArray summonerPath = SimulatedClient::summonerPath;
+    QCOMPARE(statusesArrived(client->server, summonerPath), statuses);
     QCOMPARE(client->server.connectionCount(), 1);
-    QVERIFY(credentialsOnSecondAlone(client->server));
-    text = expectedText(client->server, shown, text);
+    QVERIFY(credentialsOnSecondAlone(client->server, summonerPath));
+    text = expectedText(client->server, shown, text, summonerPath);
     QVERIFY(shown != Shown::Nothing || text.isEmpty());
     const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
     if (note.isEmpty()) {
@@ -746,6 +771,193 @@ void TestMainWindow::longAnswersAreCutInThePane()
     QVERIFY(pane == expected);
     // Only the pane is cut: the log has the whole answer.
     QVERIFY(log.carries(text));
+}
+
+QLabel *TestMainWindow::queueCell(int row, int column) const
+{
+    auto *grid = qobject_cast<QGridLayout *>(child<QWidget>(window.get(), "widget_queues")->layout());
+    QLayoutItem *item = grid->itemAtPosition(row, column);
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+}
+
+// The numbers of the third group, "客户端提供", in order.
+QStringList TestMainWindow::offeredIds() const
+{
+    QStringList ids;
+    if (!queueCell(34, 0) || queueCell(34, 0)->text() != QStringLiteral("客户端提供"))
+        return ids;
+    for (int row = 35; queueCell(row, 1) && queueCell(row, 0) != queueCell(row, 1); ++row)
+        ids.append(queueCell(row, 1)->text());
+    return ids;
+}
+
+void TestMainWindow::queuePanelShowsWhatTheClientOffers()
+{
+    LogCatcher log;
+    log.watchFor(client->server.password());
+    QVERIFY(readSummoner(client->exePath()));
+
+    // The result pane keeps the summoner's answer; the list went to the
+    // same client, once, and to the panel alone.
+    auto *pane = child<QPlainTextEdit>(window.get(), "textEdit_result");
+    QCOMPARE(pane->toPlainText(), QString::fromUtf8(client->server.summoner().body()));
+    QCOMPARE(requestsFor(client->server, SimulatedClient::queuesPath).last().status, 200);
+    QCOMPARE(statusesArrived(client->server, SimulatedClient::queuesPath).count(200), 1);
+    QCOMPARE(answerer->count(), 0);
+
+    // Marks of the fixed rows: 450 offered, 700 switched off, 1100 closed
+    // to this account, 600 not listed any more.
+    QVERIFY(!queueCell(5, 0)->property("dimmed").toBool());
+    QVERIFY(queueCell(5, 0)->toolTip().contains(QStringLiteral("客户端中的名称：极地大乱斗")));
+    QVERIFY(queueCell(6, 1)->property("dimmed").toBool());
+    QVERIFY(queueCell(6, 1)->toolTip().contains(QStringLiteral("未开放此队列。<br>客户端中的名称：冠军杯赛")));
+    QVERIFY(queueCell(11, 0)->property("dimmed").toBool());
+    QVERIFY(queueCell(11, 0)->toolTip().contains(QStringLiteral("此账号不满足")));
+    QVERIFY(queueCell(17, 0)->property("dimmed").toBool());
+    QVERIFY(queueCell(17, 0)->toolTip().contains(QStringLiteral("没有此队列")));
+    // Draft and blind pick share a name in the client: their descriptions
+    // tell them apart.
+    QVERIFY(queueCell(1, 0)->toolTip().contains(QStringLiteral("匹配模式 征召模式")));
+    QVERIFY(queueCell(2, 0)->toolTip().contains(QStringLiteral("匹配模式 自选模式")));
+
+    // Today's modes beyond the fixed rows; 490 is hidden by the client.
+    QCOMPARE(offeredIds(), (QStringList{"480", "870", "880", "890", "1130", "1160", "1700", "2300", "2400"}));
+    QVERIFY(queueCell(43, 0)->toolTip().contains(QStringLiteral("客户端中的名称：海克斯大乱斗</p>")));
+
+    // A row of the third group, then a dimmed one: each click fills in its
+    // number, and the lobby goes to the client as typed; the client
+    // refuses the queue it does not offer.
+    auto *queueId = child<QSpinBox>(window.get(), "sbox_queueId");
+    QTest::mouseClick(queueCell(43, 0), Qt::LeftButton);
+    QCOMPARE(queueId->value(), 2400);
+    QVERIFY(press("btn_createFromQueueId"));
+    QTest::mouseClick(queueCell(6, 0), Qt::LeftButton);
+    QCOMPARE(queueId->value(), 700);
+    QVERIFY(press("btn_createFromQueueId"));
+    QCOMPARE(client->lobbyBodies(), (QList<QByteArray>{"{\"queueId\":2400}", "{\"queueId\":700}"}));
+    QVERIFY(pane->toPlainText().contains(QStringLiteral("Queue 700 is not available: PlatformDisabled.")));
+    QCOMPARE(answerer->count(), 0);
+    QVERIFY(!log.leaked());
+}
+
+void TestMainWindow::queuePanelClearsForAnotherClient_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("another path typed") << "typed" << true;
+    QTest::newRow("a listed client chosen instead") << "listed" << true;
+    QTest::newRow("another client in the list, typed mode") << "listed in typed mode" << false;
+    QTest::newRow("a search in typed mode") << "refresh in typed mode" << false;
+}
+
+// The marks and the third group belong to the client they came from, until
+// that client's summoner is read again.
+void TestMainWindow::queuePanelClearsForAnotherClient()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, cleared);
+    QVERIFY(readSummoner(client->exePath()));
+    auto *queues = window->findChild<QueuesPanel *>();
+    QCOMPARE(queues->clientState(), QueuesPanel::ClientState::Listed);
+
+    auto *paths = child<QComboBox>(window.get(), "cbox_paths");
+    if (change == QLatin1String("typed")) {
+        child<QLineEdit>(window.get(), "lineEdit_path")->setText(QStringLiteral("/other/LeagueClient.exe"));
+    } else if (change == QLatin1String("listed")) {
+        paths->addItem(QStringLiteral("/other/LeagueClient.exe"));
+        paths->setCurrentIndex(paths->count() - 1);
+        child<QRadioButton>(window.get(), "rbtn_getPath_auto")->click();
+    } else if (change == QLatin1String("listed in typed mode")) {
+        paths->addItem(QStringLiteral("/other/LeagueClient.exe"));
+        paths->setCurrentIndex(paths->count() - 1);
+    } else {
+        QTest::mouseClick(child<QPushButton>(window.get(), "btn_refresh"), Qt::LeftButton);
+    }
+
+    QCOMPARE(queues->clientState(), cleared ? QueuesPanel::ClientState::None : QueuesPanel::ClientState::Listed);
+    QCOMPARE(queueCell(6, 0)->property("dimmed").toBool(), !cleared);
+    QCOMPARE(offeredIds().isEmpty(), cleared);
+
+    // Reading the first client again marks the panel again.
+    QVERIFY(readSummoner(client->exePath()));
+    QVERIFY(queueCell(6, 0)->property("dimmed").toBool());
+    QCOMPARE(offeredIds().size(), 9);
+}
+
+void TestMainWindow::queueListFailureShowsOneLine_data()
+{
+    QTest::addColumn<SimulatedQueues::Reply>("reply");
+    QTest::addColumn<int>("status");     // of a fault on the list's answers
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("reason"); // in the line's tool tip
+
+    using Reply = SimulatedQueues::Reply;
+    QTest::newRow("older client: 404") << Reply::Missing << 0 << false
+                                       << QStringLiteral("客户端没有提供队列列表（HTTP 404），可能是较旧的版本。");
+    QTest::newRow("garbage") << Reply::Garbage << 0 << false << QStringLiteral("客户端的回答不是队列列表。");
+    QTest::newRow("error status") << Reply::List << 500 << false << QStringLiteral("客户端拒绝了队列列表的请求（HTTP 500）。");
+    QTest::newRow("cut halfway") << Reply::List << 0 << true << QStringLiteral("游戏客户端在回复之前关闭了连接。<br>（Qt：");
+}
+
+// No box and nothing in the result pane: the panel stays the plain list,
+// with one line that says so.
+void TestMainWindow::queueListFailureShowsOneLine()
+{
+    QFETCH(SimulatedQueues::Reply, reply);
+    QFETCH(int, status);
+    QFETCH(bool, cut);
+    QFETCH(QString, reason);
+    client->server.queues().setReply(reply);
+    client->server.setReplyStatus(SimulatedClient::queuesPath, status);
+    client->server.setCutReply(SimulatedClient::queuesPath, cut);
+    LogCatcher log;
+    log.watchFor(client->server.password());
+    QVERIFY(readSummoner(client->exePath()));
+
+    QCOMPARE(window->findChild<QueuesPanel *>()->clientState(), QueuesPanel::ClientState::Failed);
+    auto *line = child<QLabel>(window.get(), "lbl_queuesFailure");
+    QTRY_VERIFY(line->isVisible()); // shown from the event loop, as every widget added to a shown one
+    QCOMPARE(line->text(), QStringLiteral("未能读取客户端的队列列表"));
+    QVERIFY2(line->toolTip().contains(reason), qPrintable(line->toolTip()));
+    QCOMPARE(answerer->count(), 0);
+    QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(),
+             QString::fromUtf8(client->server.summoner().body()));
+    QVERIFY(!queueCell(6, 0)->property("dimmed").toBool());
+    QVERIFY(offeredIds().isEmpty());
+    QVERIFY(!log.leaked());
+}
+
+// A summoner reply without a summoner (an error document, say) is no
+// read: nothing more is asked of the client.
+void TestMainWindow::noQueueListWithoutASummoner()
+{
+    client->server.setReplyStatus(SimulatedClient::summonerPath, 500);
+    selectPath(client->exePath(), true);
+    QVERIFY(press("btn_getSummonerInfo"));
+    QTest::qWait(300);
+    QCOMPARE(answerer->count(), 1);
+    QVERIFY(requestsFor(client->server, SimulatedClient::queuesPath).isEmpty());
+    QCOMPARE(window->findChild<QueuesPanel *>()->clientState(), QueuesPanel::ClientState::None);
+}
+
+// Thousands of entries, names of any length: the window shows at most its
+// hundred rows of them, and keeps its width.
+void TestMainWindow::thousandsOfQueuesFromTheClient()
+{
+    QJsonArray list;
+    for (int id = 3000; id < 6000; ++id) {
+        list.append(QJsonObject{{QStringLiteral("id"), id},
+                                {QStringLiteral("name"), QString(id % 7 ? 12 : 5000, QChar(0x961F))},
+                                {QStringLiteral("description"), QString()},
+                                {QStringLiteral("queueAvailability"), QStringLiteral("Available")}});
+    }
+    client->server.queues().setList(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    QVERIFY(readSummoner(client->exePath()));
+
+    QCOMPARE(offeredIds().size(), QueuesPanel::maxOfferRows);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_clientQueuesMore")->text(),
+             QStringLiteral("另有 2900 个客户端提供的队列未列出"));
+    QCOMPARE(child<QWidget>(window.get(), "widget_queues")->width(), 200);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "modalanswerer.h"
+#include "ui/queuespanel.h"
 
 namespace {
 
@@ -86,6 +87,18 @@ QJsonArray clippedWidgets(QWidget *window)
 QJsonArray rectArray(const QRect &rect)
 {
     return QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// What the queue panel shows of the client: "none", "listed" or "failed".
+QString queuePanelState(QWidget *window)
+{
+    const auto *panel = window->findChild<QueuesPanel *>();
+    switch (panel ? panel->clientState() : QueuesPanel::ClientState::None) {
+    case QueuesPanel::ClientState::Listed: return QStringLiteral("listed");
+    case QueuesPanel::ClientState::Failed: return QStringLiteral("failed");
+    case QueuesPanel::ClientState::None: break;
+    }
+    return QStringLiteral("none");
 }
 
 } // namespace
@@ -168,6 +181,7 @@ void ProgramDriver::reportWindowState(const QString &step)
             {QStringLiteral("xp"), child<QLabel>(window, "lbl_xp")->text()},
             {QStringLiteral("queueId"), child<QSpinBox>(window, "sbox_queueId")->value()},
             {QStringLiteral("currentId"), child<QLabel>(window, "lbl_currentId")->text()},
+            {QStringLiteral("queuePanel"), queuePanelState(window)},
             {QStringLiteral("result"),
              child<QPlainTextEdit>(window, "textEdit_result")->toPlainText()}});
 }
@@ -241,9 +255,19 @@ void ProgramDriver::chooseClient(const QString &exePath)
         paths->setCurrentIndex(index);
 }
 
+// The summoner, then the client's queue list that the window asks for
+// after it: the state is reported once the panel shows it.
 void ProgramDriver::readSummoner()
 {
-    pressAndWaitForResult("btn_getSummonerInfo");
+    QMainWindow *window = mainWindow();
+    QSignalSpy replaced(child<QPlainTextEdit>(window, "textEdit_result"), &QPlainTextEdit::textChanged);
+    QTest::mouseClick(child<QPushButton>(window, "btn_getSummonerInfo"), Qt::LeftButton);
+    replaced.wait(waitMs);
+    // What the panel shows is reported whether or not it came in time.
+    const bool settled = QTest::qWaitFor([window] { return queuePanelState(window) != QLatin1String("none"); }, waitMs);
+    Q_UNUSED(settled)
+    reportNewBoxes();
+    reportWindowState(QStringLiteral("btn_getSummonerInfo"));
 }
 
 void ProgramDriver::saveScreenshot(const QString &file)

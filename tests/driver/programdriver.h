@@ -15,7 +15,9 @@ class QMainWindow;
 // when the application object is built; the scenario comes from the
 // environment variable VANTOREL_DRIVER:
 //   observe   report boxes and the window's start-up state, close the window
-//   session   also read the summoner and create the three lobbies, the JSON
+//   session   also read the summoner, wait for the queue panel to show the
+//             client's queue list (or that it could not be read), and create
+//             the three lobbies, the JSON
 //             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read and
 //             report the labels and buttons it shows cut off, and report

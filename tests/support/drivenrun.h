@@ -109,29 +109,46 @@ inline void verifySession(const DrivenRun &run, const QString &clientExe, const 
     QCOMPARE(textOf(summoner, "name"), QStringLiteral("云顶小白#48213"));
     QVERIFY(textOf(summoner, "level") != QLatin1String("0"));
     QVERIFY(textOf(summoner, "result").contains(QStringLiteral("\"gameName\"")));
+    // The queue list came after it, into the panel alone.
+    QCOMPARE(textOf(summoner, "queuePanel"), QStringLiteral("listed"));
 
     const QJsonObject byId = run.step(QStringLiteral("btn_createFromQueueId"));
     QCOMPARE(byId.value(QStringLiteral("queueId")).toInt(), 421);
     QCOMPARE(textOf(byId, "currentId"), QStringLiteral("420"));
 
-    QCOMPARE(requests.size(), 4);
-    QCOMPARE(textOf(requests.at(0), "method"), QStringLiteral("GET"));
-    QCOMPARE(textOf(requests.at(0), "target"), QStringLiteral("/lol-summoner/v1/current-summoner"));
-    for (int i = 1; i < 4; ++i) {
-        QCOMPARE(textOf(requests.at(i), "method"), QStringLiteral("POST"));
-        QCOMPARE(textOf(requests.at(i), "target"), QStringLiteral("/lol-lobby/v2/lobby"));
-        QCOMPARE(requests.at(i).value(QStringLiteral("headers")).toObject().value(QStringLiteral("content-type")).toString(),
-                 QStringLiteral("application/json"));
-        QCOMPARE(requests.at(i).value(QStringLiteral("status")).toInt(), 200);
+    // One request for the queue list, after the summoner's; the presses'
+    // requests around it.
+    QList<QJsonObject> pressed;
+    int queueListAt = -1;
+    for (int i = 0; i < requests.size(); ++i) {
+        if (textOf(requests.at(i), "target") != QLatin1String("/lol-game-queues/v1/queues"))
+            pressed.append(requests.at(i));
+        else if (queueListAt < 0)
+            queueListAt = i;
     }
-    QCOMPARE(bodyOf(requests.at(1)), sessionJson());
-    QCOMPARE(bodyOf(requests.at(2)), QByteArray("{\"queueId\":420}"));
+    QCOMPARE(requests.size() - pressed.size(), 1);
+    QVERIFY(queueListAt >= 1);
+    QCOMPARE(textOf(requests.at(queueListAt), "method"), QStringLiteral("GET"));
+    QCOMPARE(requests.at(queueListAt).value(QStringLiteral("status")).toInt(), 200);
+
+    QCOMPARE(pressed.size(), 4);
+    QCOMPARE(textOf(pressed.at(0), "method"), QStringLiteral("GET"));
+    QCOMPARE(textOf(pressed.at(0), "target"), QStringLiteral("/lol-summoner/v1/current-summoner"));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(textOf(pressed.at(i), "method"), QStringLiteral("POST"));
+        QCOMPARE(textOf(pressed.at(i), "target"), QStringLiteral("/lol-lobby/v2/lobby"));
+        QCOMPARE(pressed.at(i).value(QStringLiteral("headers")).toObject().value(QStringLiteral("content-type")).toString(),
+                 QStringLiteral("application/json"));
+        QCOMPARE(pressed.at(i).value(QStringLiteral("status")).toInt(), 200);
+    }
+    QCOMPARE(bodyOf(pressed.at(1)), sessionJson());
+    QCOMPARE(bodyOf(pressed.at(2)), QByteArray("{\"queueId\":420}"));
     const QRegularExpression practiceTool(QStringLiteral(
         "^\\{\"customGameLobby\":\\{\"configuration\":\\{\"gameMode\":\"PRACTICETOOL\",\"gameMutator\":\"\","
         "\"gameServerRegion\":\"\",\"mapId\":11,\"mutators\":\\{\"id\":1\\},\"spectatorPolicy\":\"AllAllowed\","
         "\"teamSize\":5\\},\"lobbyName\":\"Brenth Vantorel 5V5 PRACTICETOOL-\\d{1,5}\",\"lobbyPassword\":null\\},"
         "\"isCustom\":true\\}$"));
-    QVERIFY2(practiceTool.match(QString::fromUtf8(bodyOf(requests.at(3)))).hasMatch(), bodyOf(requests.at(3)).constData());
+    QVERIFY2(practiceTool.match(QString::fromUtf8(bodyOf(pressed.at(3)))).hasMatch(), bodyOf(pressed.at(3)).constData());
 }
 
 #endif

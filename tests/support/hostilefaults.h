@@ -75,21 +75,36 @@ enum class Shown {
 };
 Q_DECLARE_METATYPE(Shown)
 
+// The requests that arrived for `path`, in order; for every path when it
+// is empty. The window follows a summoner read with a request for the
+// queue list, which the checks of the summoner exchange leave aside.
+inline QList<RecordedRequest> requestsFor(const SimulatedClient &server, const QByteArray &path)
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &entry : server.requests()) {
+        if (path.isEmpty() || entry.request.path() == path)
+            found.append(entry);
+    }
+    return found;
+}
+
 // The text of the last answer the client sent, whole or the half that went
 // out before a cut; the row's own text for Shown::Given.
-inline QString expectedText(const SimulatedClient &server, Shown shown, const QString &given)
+inline QString expectedText(const SimulatedClient &server, Shown shown, const QString &given,
+                            const QByteArray &path = QByteArray())
 {
     if (shown == Shown::Given)
         return given;
-    const QByteArray answer = server.requests().isEmpty() ? QByteArray() : server.requests().last().answer;
+    const QList<RecordedRequest> requests = requestsFor(server, path);
+    const QByteArray answer = requests.isEmpty() ? QByteArray() : requests.last().answer;
     return QString::fromUtf8(shown == Shown::Half ? answer.left(answer.size() / 2) : answer);
 }
 
 // The statuses of the requests that arrived, in order.
-inline QList<int> statusesArrived(const SimulatedClient &server)
+inline QList<int> statusesArrived(const SimulatedClient &server, const QByteArray &path = QByteArray())
 {
     QList<int> statuses;
-    for (const RecordedRequest &entry : server.requests())
+    for (const RecordedRequest &entry : requestsFor(server, path))
         statuses.append(entry.status);
     return statuses;
 }
@@ -97,10 +112,11 @@ inline QList<int> statusesArrived(const SimulatedClient &server)
 // Qt sends a request without credentials first, and again with those of the
 // URL once the client asks for them: only the second may carry them, also
 // when the client refuses them.
-inline bool credentialsOnSecondAlone(const SimulatedClient &server)
+inline bool credentialsOnSecondAlone(const SimulatedClient &server, const QByteArray &path = QByteArray())
 {
-    for (int i = 0; i < server.requests().size(); ++i) {
-        if (server.requests().at(i).authorised != (i == 1))
+    const QList<RecordedRequest> requests = requestsFor(server, path);
+    for (int i = 0; i < requests.size(); ++i) {
+        if (requests.at(i).authorised != (i == 1))
             return false;
     }
     return true;

@@ -129,9 +129,28 @@ void verifyErrorDocument(const RawResponse &response, int status)
     QVERIFY(!error.value(QStringLiteral("message")).toString().isEmpty());
 }
 
+// The members of LolGameQueuesQueue in the client's types for 16.14; the
+// real answer carries every one of them in every entry.
+const QStringList queueMembers{
+    "allowablePremadeSizes", "areFreeChampionsAllowed", "assetMutator", "category", "championsRequiredToPlay",
+    "description", "detailedDescription", "gameMode", "gameSelectCategory", "gameSelectModeGroup",
+    "gameSelectPriority", "gameTypeConfig", "hidePlayerPosition", "id", "isBotHonoringAllowed", "isCustom",
+    "isEnabled", "isLimitedTimeQueue", "isRanked", "isSkillTreeQueue", "isTeamBuilderManaged", "isVisible",
+    "lastToggledOffTime", "lastToggledOnTime", "mapId", "maxDivisionForPremadeSize2", "maxLobbySpectatorCount",
+    "maxTierForPremadeSize2", "maximumParticipantListSize", "minLevel", "minimumParticipantListSize", "name",
+    "numPlayersPerTeam", "numberOfTeamsInLobby", "pickMode", "queueAvailability", "queueRewards",
+    "removalFromGameAllowed", "removalFromGameDelayMinutes", "shortName", "showPositionSelector",
+    "showQuickPlaySlotSelection", "spectatorEnabled", "teamVoiceEnabled", "type"};
+
+// The queue numbers of the window's fixed list.
+const QList<int> fixedQueueIds{400, 420, 430, 440, 450, 700, 830, 840, 850, 1090, 1100, 1110, 2000, 2010, 2020,
+                               600, 610, 860, 900, 910, 920, 930, 990, 1000, 1010, 1020, 1030, 1040, 1050, 1060,
+                               1070, 1200};
+
 } // namespace
 
 Q_DECLARE_METATYPE(SimulatedSummoner::Reply)
+Q_DECLARE_METATYPE(SimulatedQueues::Reply)
 Q_DECLARE_METATYPE(QSsl::SslProtocol)
 Q_DECLARE_METATYPE(SimulatedClient::Handshake)
 
@@ -153,7 +172,11 @@ private slots:
     void cutReplyEndsMidBody();
     void lobbyBodiesAreCheckedAgainstTheSchema_data();
     void lobbyBodiesAreCheckedAgainstTheSchema();
-    void everyKnownQueueIsAccepted();
+    void queueListIsTodaysClients();
+    void queueListReplies_data();
+    void queueListReplies();
+    void lobbyFollowsTheQueueList();
+    void anotherQueueListDecidesTheLobby();
     void otherRequestsGetErrorDocuments_data();
     void otherRequestsGetErrorDocuments();
     void bigAnswerIsStreamedInRequestOrder();
@@ -544,20 +567,142 @@ void TestSimulatedClient::lobbyBodiesAreCheckedAgainstTheSchema()
         QCOMPARE(gameConfig.value(QStringLiteral("queueId")), sent.value(QStringLiteral("queueId")));
 }
 
-void TestSimulatedClient::everyKnownQueueIsAccepted()
+void TestSimulatedClient::queueListIsTodaysClients()
 {
-    const QList<int> queues{400, 420, 430, 440, 450, 700, 830, 840, 850, 1090, 1100, 1110, 2000, 2010, 2020, 600,
-                            610, 860, 900, 910, 920, 930, 990, 1000, 1010, 1020, 1030, 1040, 1050, 1060, 1070, 1200};
+    const QList<RawResponse> responses = exchange(request("GET", SimulatedClient::queuesPath, auth()));
+    QCOMPARE(responses.size(), 1);
+    QCOMPARE(responses.first().status, 200);
+    QCOMPARE(responses.first().header("Content-Type"), QByteArray("application/json"));
+    const QJsonArray list = QJsonDocument::fromJson(responses.first().body).array();
+    QVERIFY(list.size() >= 30);
+
+    QSet<QString> availabilities;
+    QSet<int> ids;
+    int chineseNames = 0;
+    int hidden = 0;
+    int newOffered = 0;
+    for (const QJsonValue &value : list) {
+        const QJsonObject queue = value.toObject();
+        QCOMPARE(queue.keys(), queueMembers);
+        const int id = queue.value(QStringLiteral("id")).toInt();
+        QVERIFY2(!ids.contains(id), qPrintable(QString::number(id)));
+        ids << id;
+        const QString availability = queue.value(QStringLiteral("queueAvailability")).toString();
+        availabilities << availability;
+        chineseNames += queue.value(QStringLiteral("name")).toString().contains(QRegularExpression(QStringLiteral("\\p{Han}")));
+        hidden += !queue.value(QStringLiteral("isVisible")).toBool();
+        newOffered += !fixedQueueIds.contains(id) && SimulatedQueues::isOffered(queue);
+    }
+    QCOMPARE(availabilities, (QSet<QString>{"Available", "PlatformDisabled", "DoesntMeetRequirements"}));
+    QVERIFY(chineseNames >= list.size() - 1); // one disabled queue has no name, as in the real answer
+    QVERIFY(hidden >= 1);
+    QVERIFY(newOffered >= 5);
+    // The queues the other tests make lobbies for.
+    for (const int id : {400, 420, 430, 450})
+        QVERIFY(SimulatedQueues::isOffered(server->queues().queue(id)));
+}
+
+void TestSimulatedClient::queueListReplies_data()
+{
+    QTest::addColumn<SimulatedQueues::Reply>("reply");
+    QTest::addColumn<QByteArray>("list"); // served instead of the default one, if not null
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("array"); // the body is a JSON array
+
+    using Reply = SimulatedQueues::Reply;
+    QTest::newRow("list") << Reply::List << QByteArray() << 200 << true;
+    QTest::newRow("no endpoint") << Reply::Missing << QByteArray() << 404 << false;
+    QTest::newRow("garbage") << Reply::Garbage << QByteArray() << 200 << false;
+    QTest::newRow("another list, as it stands") << Reply::List << QByteArray("[ {\"id\": 4242} ]") << 200 << true;
+    QTest::newRow("another file, not JSON") << Reply::List << QByteArray("queues?") << 200 << false;
+}
+
+void TestSimulatedClient::queueListReplies()
+{
+    QFETCH(SimulatedQueues::Reply, reply);
+    QFETCH(QByteArray, list);
+    QFETCH(int, status);
+    QFETCH(bool, array);
+    server->queues().setReply(reply);
+    if (!list.isNull())
+        server->queues().setList(list);
+    const QList<RawResponse> responses = exchange(request("GET", SimulatedClient::queuesPath, auth())
+                                                  + request("POST", SimulatedClient::queuesPath, auth(), "{}"), 2);
+
+    QCOMPARE(responses.size(), 2);
+    if (status == 200) {
+        QCOMPARE(responses.first().status, 200);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(responses.first().body, &error);
+        QCOMPARE(error.error == QJsonParseError::NoError && document.isArray(), array);
+        if (!list.isNull())
+            QCOMPARE(responses.first().body, list);
+        // Only read.
+        verifyErrorDocument(responses.at(1), 405);
+    } else {
+        // Unknown to an older client, whatever the method.
+        verifyErrorDocument(responses.first(), status);
+        verifyErrorDocument(responses.at(1), status);
+    }
+}
+
+// Every queue of the list is asked for over one connection: those offered
+// make a lobby of their own map and mode, the others are refused with the
+// client's error document, saying why.
+void TestSimulatedClient::lobbyFollowsTheQueueList()
+{
+    const QJsonArray list = QJsonDocument::fromJson(server->queues().answer().body).array();
     RawClient client;
     QVERIFY(client.connectTo(server->port()));
-    for (int queue : queues)
-        client.send(request("POST", SimulatedClient::lobbyPath, auth(), QStringLiteral("{\"queueId\":%1}").arg(queue).toUtf8()));
-    const QList<RawResponse> responses = client.read(queues.size());
+    for (const QJsonValue &queue : list) {
+        const QByteArray body = QStringLiteral("{\"queueId\":%1}").arg(queue.toObject().value(QStringLiteral("id")).toInt()).toUtf8();
+        client.send(request("POST", SimulatedClient::lobbyPath, auth(), body));
+    }
+    const QList<RawResponse> responses = client.read(list.size());
 
-    QCOMPARE(responses.size(), queues.size());
-    for (int i = 0; i < queues.size(); ++i)
-        QCOMPARE(responses.at(i).json().value(QStringLiteral("gameConfig")).toObject().value(QStringLiteral("queueId")).toInt(),
-                 queues.at(i));
+    QCOMPARE(responses.size(), list.size());
+    int offered = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const QJsonObject queue = list.at(i).toObject();
+        const QString id = QString::number(queue.value(QStringLiteral("id")).toInt());
+        if (SimulatedQueues::isOffered(queue)) {
+            ++offered;
+            QCOMPARE(responses.at(i).status, 200);
+            const QJsonObject gameConfig = responses.at(i).json().value(QStringLiteral("gameConfig")).toObject();
+            QCOMPARE(gameConfig.value(QStringLiteral("queueId")), queue.value(QStringLiteral("id")));
+            QCOMPARE(gameConfig.value(QStringLiteral("mapId")), queue.value(QStringLiteral("mapId")));
+            QCOMPARE(gameConfig.value(QStringLiteral("gameMode")), queue.value(QStringLiteral("gameMode")));
+            QCOMPARE(gameConfig.value(QStringLiteral("allowablePremadeSizes")).toArray().size(),
+                     queue.value(QStringLiteral("allowablePremadeSizes")).toArray().last().toInt());
+        } else {
+            verifyErrorDocument(responses.at(i), 400);
+            const QJsonObject error = responses.at(i).json();
+            QCOMPARE(error.value(QStringLiteral("errorCode")).toString(), QStringLiteral("INVALID_QUEUE"));
+            const QString message = error.value(QStringLiteral("message")).toString();
+            QVERIFY2(message.startsWith(QStringLiteral("Queue %1 is not available: ").arg(id)), qPrintable(message));
+            const QString availability = queue.value(QStringLiteral("queueAvailability")).toString();
+            QVERIFY2(message.contains(availability == QLatin1String("Available") ? QStringLiteral("isVisible") : availability),
+                     qPrintable(message));
+        }
+    }
+    QVERIFY(offered > 0 && offered < list.size());
+}
+
+void TestSimulatedClient::anotherQueueListDecidesTheLobby()
+{
+    server->queues().setList(R"([{"id":4242,"queueAvailability":"Available","mapId":11,"gameMode":"CLASSIC",)"
+                             R"("allowablePremadeSizes":[1,2]},{"id":450,"queueAvailability":"Available","isEnabled":false}])");
+    const QList<RawResponse> responses = exchange(request("POST", SimulatedClient::lobbyPath, auth(), "{\"queueId\":4242}")
+                                                  + request("POST", SimulatedClient::lobbyPath, auth(), "{\"queueId\":420}")
+                                                  + request("POST", SimulatedClient::lobbyPath, auth(), "{\"queueId\":450}"), 3);
+
+    QCOMPARE(responses.size(), 3);
+    QCOMPARE(responses.at(0).status, 200);
+    QCOMPARE(responses.at(0).json().value(QStringLiteral("gameConfig")).toObject().value(QStringLiteral("maxLobbySize")).toInt(), 2);
+    verifyErrorDocument(responses.at(1), 400);
+    QVERIFY(responses.at(1).json().value(QStringLiteral("message")).toString().endsWith(QStringLiteral("Queue 420 is not available.")));
+    verifyErrorDocument(responses.at(2), 400);
+    QVERIFY(responses.at(2).json().value(QStringLiteral("message")).toString().contains(QStringLiteral("isEnabled is false")));
 }
 
 void TestSimulatedClient::otherRequestsGetErrorDocuments_data()

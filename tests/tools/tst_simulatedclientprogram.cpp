@@ -3,6 +3,7 @@
 #include "logcatcher.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -13,6 +14,23 @@
 #include <QtTest>
 
 #include <csignal>
+
+namespace {
+
+// Starts the program as the client in `dir` and waits until it says it is
+// ready; false when it stopped instead.
+bool startProgram(QProcess *program, const QString &dir, const QStringList &options)
+{
+    program->start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), QStringList{QStringLiteral("--dir"), dir} + options);
+    QByteArray output;
+    const bool settled = QTest::qWaitFor([&] {
+        output += program->readAllStandardOutput();
+        return output.contains("ready\n") || program->state() == QProcess::NotRunning;
+    }, 20000);
+    return settled && output.contains("ready\n");
+}
+
+} // namespace
 
 // The standalone simulated client, run as a separate process: what process
 // discovery and the lockfile reader see of it, a whole exchange with it,
@@ -26,6 +44,10 @@ private slots:
     void runsAsTheClientAndStopsCleanly();
     void faultOptionsShapeTheAnswer_data();
     void faultOptionsShapeTheAnswer();
+    void queueOptionsShapeTheList_data();
+    void queueOptionsShapeTheList();
+    void badQueueOptionsStopTheStart_data();
+    void badQueueOptionsStopTheStart();
 };
 
 void TestSimulatedClientProgram::runsAsTheClientAndStopsCleanly_data()
@@ -134,13 +156,7 @@ void TestSimulatedClientProgram::faultOptionsShapeTheAnswer()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcess program;
-    program.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), QStringList{QStringLiteral("--dir"), dir.path()} + options);
-    QByteArray output;
-    QVERIFY(QTest::qWaitFor([&] {
-        output += program.readAllStandardOutput();
-        return output.contains("ready\n") || program.state() == QProcess::NotRunning;
-    }, 20000));
-    QVERIFY2(output.contains("ready\n"), program.readAllStandardError().constData());
+    QVERIFY2(startProgram(&program, dir.path(), options), program.readAllStandardError().constData());
 
     // A megabyte of reply in the debug log would bury the test's own output.
     LogCatcher log;
@@ -166,6 +182,99 @@ void TestSimulatedClientProgram::faultOptionsShapeTheAnswer()
         QVERIFY2(answer.contains(marker), qPrintable(answer.left(300)));
     QVERIFY(answer.size() >= minLength);
     QVERIFY(!log.leaked());
+}
+
+void TestSimulatedClientProgram::queueOptionsShapeTheList_data()
+{
+    QTest::addColumn<QStringList>("options"); // "<file>" stands for a list of one queue, 4242
+    QTest::addColumn<int>("read");            // queues read; -1: the list failed
+    QTest::addColumn<int>("status");          // of the failure
+    QTest::addColumn<int>("delayMs");         // at least
+    QTest::addColumn<int>("lobbyStatus");     // of a lobby for 4242
+
+    // The 37 queues of the default list.
+    QTest::newRow("today's list") << QStringList() << 37 << 0 << 0 << 400;
+    QTest::newRow("--queues") << QStringList{"--queues", "<file>"} << 1 << 0 << 0 << 200;
+    QTest::newRow("--queues-reply missing") << QStringList{"--queues-reply", "missing"} << -1 << 404 << 0 << 400;
+    QTest::newRow("--queues-reply garbage") << QStringList{"--queues-reply", "garbage"} << -1 << 200 << 0 << 400;
+    QTest::newRow("--queues-delay") << QStringList{"--queues-delay", "1500"} << 37 << 0 << 1500 << 400;
+}
+
+void TestSimulatedClientProgram::queueOptionsShapeTheList()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, read);
+    QFETCH(int, status);
+    QFETCH(int, delayMs);
+    QFETCH(int, lobbyStatus);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile list(dir.filePath(QStringLiteral("queues.json")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(R"([{"id":4242,"name":"自定","description":"","queueAvailability":"Available","mapId":11,)"
+               R"("gameMode":"CLASSIC","allowablePremadeSizes":[1,2]}])");
+    list.close();
+    options.replaceInStrings(QStringLiteral("<file>"), list.fileName());
+
+    QProcess program;
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")), options),
+             program.readAllStandardError().constData());
+
+    LogCatcher log;
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    log.watchFor(reader.password());
+    LobbyManager manager;
+    int queuesRead = -2;
+    int failedStatus = -1;
+    QStringList results;
+    connect(&manager, &LobbyManager::queuesRead, this, [&](int, const QList<ClientQueue> &queues) { queuesRead = queues.size(); });
+    connect(&manager, &LobbyManager::queuesFailed, this, [&](int, const QueueListFailure &failure) {
+        queuesRead = -1;
+        failedStatus = failure.httpStatus;
+    });
+    connect(&manager, &HttpManager::result, this, [&results](const QString &text) { results.append(text); });
+    manager.setCredentials(reader.port(), reader.password());
+    QElapsedTimer clock;
+    clock.start();
+    manager.requestQueues(0);
+    QVERIFY(QTest::qWaitFor([&] { return queuesRead != -2; }, 20000));
+    const qint64 elapsed = clock.elapsed();
+    manager.createLobbyFromQueueId(4242);
+    QVERIFY(QTest::qWaitFor([&] { return !results.isEmpty(); }, 20000));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    QCOMPARE(queuesRead, read);
+    if (read < 0)
+        QCOMPARE(failedStatus, status);
+    QVERIFY2(elapsed >= delayMs, qPrintable(QString::number(elapsed)));
+    QCOMPARE(QJsonDocument::fromJson(results.first().toUtf8()).object().value(QStringLiteral("httpStatus")).toInt(200),
+             lobbyStatus);
+    QVERIFY(!log.leaked());
+}
+
+void TestSimulatedClientProgram::badQueueOptionsStopTheStart_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("complaint");
+    QTest::newRow("unknown reply") << QStringList{"--queues-reply", "empty"} << QByteArray("unknown queue-list reply: empty");
+    QTest::newRow("no such file") << QStringList{"--queues", "/nonexistent/queues.json"}
+                                  << QByteArray("cannot read /nonexistent/queues.json");
+}
+
+void TestSimulatedClientProgram::badQueueOptionsStopTheStart()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, complaint);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess program;
+    program.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), QStringList{QStringLiteral("--dir"), dir.path()} + options);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(program.readAllStandardError().contains(complaint));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("lockfile"))));
 }
 
 QTEST_MAIN(TestSimulatedClientProgram)

@@ -174,6 +174,8 @@ private slots:
     void comboBoxUnderMouseAndOpen();
     void queueCellUnderMouse_data();
     void queueCellUnderMouse();
+    void dimmedQueueRowsStayReadable_data();
+    void dimmedQueueRowsStayReadable();
 
     // Rich text
     void aboutBoxLinksAreReadable();
@@ -568,6 +570,72 @@ void TestDarkTheme::queueCellUnderMouse()
     const QImage image = grab();
     QCOMPARE(rgbText(dominantColour(image, rectOf(cell))), rgbText(underMouse));
     QCOMPARE(rgbText(dominantColour(image, rectOf(neighbour))), rgbText(atRest));
+}
+
+// The brightest pixel of a cell: the colour of its text, where a stroke
+// covers a whole pixel.
+QRgb brightest(const QImage &image, const QRect &rect)
+{
+    QRgb found = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (relativeLuminance(image.pixel(x, y)) > relativeLuminance(found))
+                found = image.pixel(x, y);
+    return found;
+}
+
+void TestDarkTheme::dimmedQueueRowsStayReadable_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("underMouse");
+    QTest::addColumn<bool>("dimmed");
+
+    QTest::newRow("not offered, name") << 6 << 0 << false << true;
+    QTest::newRow("not offered, number") << 6 << 1 << false << true;
+    QTest::newRow("not offered, under the mouse") << 6 << 0 << true << true;
+    QTest::newRow("not listed, group 2") << 17 << 0 << false << true;
+    QTest::newRow("offered") << 5 << 0 << false << false;
+    QTest::newRow("offered, under the mouse") << 5 << 1 << true << false;
+}
+
+// Rows the client does not offer are drawn dimmed, and still readable:
+// 3:1 at least against the ground they are drawn on, at rest and under the
+// mouse.
+void TestDarkTheme::dimmedQueueRowsStayReadable()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, underMouse);
+    QFETCH(bool, dimmed);
+    auto *panel = ui.widget_queues->findChild<QueuesPanel *>();
+    ClientQueue aram;
+    aram.id = 450;
+    aram.name = QStringLiteral("极地大乱斗");
+    aram.availability = ClientQueue::Availability::Available;
+    ClientQueue clash = aram;
+    clash.id = 700;
+    clash.availability = ClientQueue::Availability::PlatformDisabled;
+    panel->showClientQueues({aram, clash});
+
+    QWidget *cell = queueCell(row, column);
+    if (underMouse) {
+        QTest::mouseMove(cell);
+        QTRY_VERIFY(cell->underMouse());
+    }
+    const QImage image = grab();
+    const QRgb ground = dominantColour(image, rectOf(cell));
+    const QRgb text = brightest(image, rectOf(cell));
+    panel->forgetClient();
+
+    QCOMPARE(rgbText(ground), rgbText(underMouse ? comboHoverColour : windowColour));
+    if (dimmed) {
+        QVERIFY2(contrastRatio(text, textColour) > 1.5, qPrintable(rgbText(text)));
+        const double ratio = contrastRatio(text, ground);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(rgbText(text), rgbText(ground)).arg(ratio, 0, 'f', 2)));
+    } else {
+        QCOMPARE(rgbText(text), rgbText(textColour));
+    }
 }
 
 void TestDarkTheme::sheetImagesResolve_data()

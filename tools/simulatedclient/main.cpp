@@ -38,12 +38,15 @@ struct Options
     QCommandLineOption size{QStringLiteral("size"), QStringLiteral("Grow every summoner and lobby answer that is a JSON object to this many bytes (a suffix K or M counts KiB or MiB) with a member \"padding\" that no client reads."), QStringLiteral("bytes")};
     QCommandLineOption status{QStringLiteral("status"), QStringLiteral("Answer every summoner and lobby request with the client's error document and this status, 500 say."), QStringLiteral("code")};
     QCommandLineOption rejectCredentials{QStringLiteral("reject-credentials"), QStringLiteral("Answer 401 with a Basic challenge to every request, also to the right password.")};
+    QCommandLineOption queues{QStringLiteral("queues"), QStringLiteral("Answer the queue list (GET /lol-game-queues/v1/queues) with this file, as it stands; lobbies can then be made for the queues it offers. By default: a Chinese client's list of today."), QStringLiteral("file")};
+    QCommandLineOption queuesReply{QStringLiteral("queues-reply"), QStringLiteral("Queue-list answer: list, missing (404, as a client without the endpoint) or garbage (the first half of the list)."), QStringLiteral("reply"), QStringLiteral("list")};
+    QCommandLineOption queuesDelay{QStringLiteral("queues-delay"), QStringLiteral("Hold every queue-list answer back this long."), QStringLiteral("ms")};
     QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone), garbage (the ClientHello answered in plain text) or silent (never an answer)."), QStringLiteral("kind"), QStringLiteral("tls12")};
 
     QList<QCommandLineOption> all() const
     {
         return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status,
-                rejectCredentials, handshake};
+                queues, queuesReply, queuesDelay, rejectCredentials, handshake};
     }
 };
 
@@ -132,6 +135,29 @@ bool configureSummoner(SimulatedSummoner *summoner, const QCommandLineParser &pa
     return true;
 }
 
+bool configureQueues(SimulatedClient *client, const QCommandLineParser &parser, const Options &options)
+{
+    static const QHash<QString, SimulatedQueues::Reply> replies{
+        {QStringLiteral("list"), SimulatedQueues::Reply::List},
+        {QStringLiteral("missing"), SimulatedQueues::Reply::Missing},
+        {QStringLiteral("garbage"), SimulatedQueues::Reply::Garbage},
+    };
+    SimulatedQueues::Reply reply;
+    if (!choose(replies, QStringLiteral("queue-list reply"), parser.value(options.queuesReply), &reply))
+        return false;
+    client->queues().setReply(reply);
+    if (parser.isSet(options.queues)) {
+        QFile file(parser.value(options.queues));
+        if (!file.open(QIODevice::ReadOnly)) {
+            err() << "cannot read " << file.fileName() << Qt::endl;
+            return false;
+        }
+        client->queues().setList(file.readAll());
+    }
+    client->setReplyDelay(SimulatedClient::queuesPath, parser.value(options.queuesDelay).toInt());
+    return true;
+}
+
 bool configure(SimulatedClient *client, const QCommandLineParser &parser, const Options &options)
 {
     static const QHash<QString, SimulatedClient::Handshake> handshakes{
@@ -141,7 +167,7 @@ bool configure(SimulatedClient *client, const QCommandLineParser &parser, const 
         {QStringLiteral("silent"), SimulatedClient::Handshake::Silent},
     };
     SimulatedClient::Handshake handshake;
-    if (!configureSummoner(&client->summoner(), parser, options)
+    if (!configureSummoner(&client->summoner(), parser, options) || !configureQueues(client, parser, options)
         || !choose(handshakes, QStringLiteral("handshake"), parser.value(options.handshake), &handshake))
         return false;
     client->setHandshake(handshake);

@@ -50,7 +50,7 @@ HttpResponse methodNotAllowed(const QByteArray &allowed)
 
 SimulatedClient::SimulatedClient(QObject *parent)
     : QObject(parent)
-    , lobbyState(summonerState)
+    , lobbyState(summonerState, queueState)
 {
     connect(&server, &QTcpServer::newConnection, this, &SimulatedClient::acceptConnections);
 }
@@ -220,6 +220,11 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
         response.addHeader("Content-Type", "application/json");
         response.body = summonerState.body();
         return response;
+    }
+    if (path == queuesPath && queueState.hasEndpoint()) {
+        if (request.method != "GET")
+            return methodNotAllowed("GET");
+        return queueState.answer();
     }
     if (path == lobbyPath) {
         if (request.method == "POST")

@@ -3,6 +3,7 @@
 
 #include "tools/simulatedclient/recordedrequest.h"
 #include "tools/simulatedclient/simulatedlobby.h"
+#include "tools/simulatedclient/simulatedqueues.h"
 #include "tools/simulatedclient/simulatedsummoner.h"
 #include "tools/simulatedclient/tlsserver.h"
 
@@ -15,8 +16,8 @@ class QSslSocket;
 // A stand-in for the game client's local API: HTTPS on 127.0.0.1 with a
 // certificate made at every start, TLS 1.2 only, HTTP/1.1 with keep-alive,
 // and Basic authentication as user "riot" with a random password. It
-// answers the current-summoner and lobby endpoints and records every
-// request it receives.
+// answers the current-summoner, queue-list and lobby endpoints and records
+// every request it receives.
 class SimulatedClient : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ class SimulatedClient : public QObject
 public:
     static inline const QByteArray summonerPath = QByteArrayLiteral("/lol-summoner/v1/current-summoner");
     static inline const QByteArray lobbyPath = QByteArrayLiteral("/lol-lobby/v2/lobby");
+    static inline const QByteArray queuesPath = QByteArrayLiteral("/lol-game-queues/v1/queues");
 
     explicit SimulatedClient(QObject *parent = nullptr);
 
@@ -38,6 +40,7 @@ public:
     QSslCertificate certificate() const;
 
     SimulatedSummoner &summoner() { return summonerState; }
+    SimulatedQueues &queues() { return queueState; }
 
     // Fault modes of the answers for one path: held back for `ms`; cut off
     // halfway through the body; the body written one byte every `ms`; a JSON
@@ -99,6 +102,7 @@ private:
     QString startError;
     QSslCertificate serverCertificate;
     SimulatedSummoner summonerState;
+    SimulatedQueues queueState;
     SimulatedLobby lobbyState;
     QHash<QByteArray, ReplyFaults> faults;
     Handshake handshake = Handshake::Tls12;

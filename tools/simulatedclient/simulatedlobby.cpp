@@ -1,5 +1,6 @@
 #include "tools/simulatedclient/simulatedlobby.h"
 
+#include "tools/simulatedclient/simulatedqueues.h"
 #include "tools/simulatedclient/simulatedsummoner.h"
 
 #include <QJsonArray>
@@ -11,33 +12,6 @@
 
 namespace {
 
-struct Queue
-{
-    int id;
-    const char *gameMode;
-    int mapId;
-    int maxLobbySize;
-};
-
-// The queues this client knows; practice-tool custom lobbies need none.
-const Queue queues[] = {
-    {400, "CLASSIC", 11, 5},  {420, "CLASSIC", 11, 2},  {430, "CLASSIC", 11, 5},  {440, "CLASSIC", 11, 5},
-    {450, "ARAM", 12, 5},     {700, "CLASSIC", 11, 5},  {830, "CLASSIC", 11, 5},  {840, "CLASSIC", 11, 5},
-    {850, "CLASSIC", 11, 5},  {1090, "TFT", 22, 8},     {1100, "TFT", 22, 2},     {1110, "TFT", 22, 1},
-    {2000, "TUTORIAL_MODULE_1", 11, 1}, {2010, "TUTORIAL_MODULE_2", 11, 1}, {2020, "TUTORIAL_MODULE_3", 11, 1},
-    {600, "ASSASSINATE", 11, 5}, {610, "DARKSTAR", 16, 3}, {860, "ARAM", 12, 5},  {900, "URF", 11, 5},
-    {910, "ASCENSION", 8, 5}, {920, "KINGPORO", 12, 5}, {930, "CLASSIC", 11, 5}, {990, "STARGUARDIAN", 18, 5},
-    {1000, "PROJECT", 11, 5}, {1010, "SNOWURF", 11, 5}, {1020, "ONEFORALL", 11, 5},
-    {1030, "ODYSSEY", 20, 5}, {1040, "ODYSSEY", 20, 5}, {1050, "ODYSSEY", 20, 5}, {1060, "ODYSSEY", 20, 5},
-    {1070, "ODYSSEY", 20, 5}, {1200, "NEXUSBLITZ", 21, 5},
-};
-
-const Queue *findQueue(int id)
-{
-    const auto queue = std::find_if(std::begin(queues), std::end(queues), [id](const Queue &q) { return q.id == id; });
-    return queue == std::end(queues) ? nullptr : queue;
-}
-
 QJsonArray premadeSizes(int maxSize)
 {
     QJsonArray sizes;
@@ -46,19 +20,23 @@ QJsonArray premadeSizes(int maxSize)
     return sizes;
 }
 
-QJsonObject queueGameConfig(const Queue &queue)
+// The lobby of a queue, as its entry in the queue list describes it.
+QJsonObject queueGameConfig(const QJsonObject &queue)
 {
+    int maxLobbySize = 1;
+    for (const QJsonValue &size : queue.value(QStringLiteral("allowablePremadeSizes")).toArray())
+        maxLobbySize = std::max(maxLobbySize, size.toInt());
     return QJsonObject{
-        {QStringLiteral("allowablePremadeSizes"), premadeSizes(queue.maxLobbySize)},
+        {QStringLiteral("allowablePremadeSizes"), premadeSizes(maxLobbySize)},
         {QStringLiteral("customLobbyName"), QString()},
         {QStringLiteral("customSpectatorPolicy"), QStringLiteral("NotAllowed")},
-        {QStringLiteral("gameMode"), QString::fromLatin1(queue.gameMode)},
+        {QStringLiteral("gameMode"), queue.value(QStringLiteral("gameMode"))},
         {QStringLiteral("isCustom"), false},
-        {QStringLiteral("isLobbyFull"), queue.maxLobbySize == 1},
-        {QStringLiteral("mapId"), queue.mapId},
-        {QStringLiteral("maxLobbySize"), queue.maxLobbySize},
-        {QStringLiteral("maxTeamSize"), queue.maxLobbySize},
-        {QStringLiteral("queueId"), queue.id},
+        {QStringLiteral("isLobbyFull"), maxLobbySize == 1},
+        {QStringLiteral("mapId"), queue.value(QStringLiteral("mapId"))},
+        {QStringLiteral("maxLobbySize"), maxLobbySize},
+        {QStringLiteral("maxTeamSize"), maxLobbySize},
+        {QStringLiteral("queueId"), queue.value(QStringLiteral("id"))},
     };
 }
 
@@ -82,8 +60,9 @@ QJsonObject customGameConfig(const QJsonObject &customGameLobby)
 
 } // namespace
 
-SimulatedLobby::SimulatedLobby(const SimulatedSummoner &summoner)
+SimulatedLobby::SimulatedLobby(const SimulatedSummoner &summoner, const SimulatedQueues &queues)
     : summoner(summoner)
+    , queues(queues)
     , validator(JsonSchemaValidator::clientSchema())
 {
 }
@@ -102,15 +81,21 @@ HttpResponse SimulatedLobby::create(const QByteArray &body)
         return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("Invalid request body: ") + problem);
 
     const QJsonObject change = document.object();
-    const Queue *queue = nullptr;
+    QJsonObject queue;
     if (change.contains(QStringLiteral("queueId"))) {
         const int queueId = change.value(QStringLiteral("queueId")).toInt();
-        queue = findQueue(queueId);
-        if (!queue)
+        queue = queues.queue(queueId);
+        if (queue.isEmpty())
             return HttpResponse::error(400, "INVALID_QUEUE", QStringLiteral("Queue %1 is not available.").arg(queueId));
+        // Listed, but switched off or closed to this account.
+        if (!SimulatedQueues::isOffered(queue))
+            return HttpResponse::error(400, "INVALID_QUEUE",
+                                       QStringLiteral("Queue %1 is not available: %2.")
+                                           .arg(queueId)
+                                           .arg(SimulatedQueues::whyNotOffered(queue)));
     }
     const QJsonValue custom = change.value(QStringLiteral("customGameLobby"));
-    lobby = lobbyDocument(custom.isObject() ? customGameConfig(custom.toObject()) : queueGameConfig(*queue));
+    lobby = lobbyDocument(custom.isObject() ? customGameConfig(custom.toObject()) : queueGameConfig(queue));
     return HttpResponse::json(200, lobby);
 }
 
@@ -119,14 +104,6 @@ HttpResponse SimulatedLobby::current() const
     if (lobby.isEmpty())
         return HttpResponse::error(404, "LOBBY_NOT_FOUND", QStringLiteral("LOBBY_NOT_FOUND"));
     return HttpResponse::json(200, lobby);
-}
-
-QList<int> SimulatedLobby::knownQueues()
-{
-    QList<int> ids;
-    for (const Queue &queue : queues)
-        ids.append(queue.id);
-    return ids;
 }
 
 QJsonObject SimulatedLobby::member() const

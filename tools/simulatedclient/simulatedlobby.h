@@ -5,29 +5,28 @@
 #include "tools/simulatedclient/jsonschemavalidator.h"
 
 #include <QJsonObject>
-#include <QList>
 
+class SimulatedQueues;
 class SimulatedSummoner;
 
 // The lobby endpoint of the simulated game client. A body is accepted when
-// it is JSON, conforms to the client's (relaxed) lobby request schema and
-// names a queue the client knows, if it names one; the answer is then the
-// new lobby, which replaces the previous one.
+// it is JSON, conforms to the client's (relaxed) lobby request schema and,
+// if it names a queue, names one that the client's queue list offers; the
+// answer is then the new lobby, which replaces the previous one.
 class SimulatedLobby
 {
 public:
-    explicit SimulatedLobby(const SimulatedSummoner &summoner);
+    SimulatedLobby(const SimulatedSummoner &summoner, const SimulatedQueues &queues);
 
     HttpResponse create(const QByteArray &body);
     HttpResponse current() const;
-
-    static QList<int> knownQueues();
 
 private:
     QJsonObject member() const;
     QJsonObject lobbyDocument(const QJsonObject &gameConfig) const;
 
     const SimulatedSummoner &summoner;
+    const SimulatedQueues &queues;
     JsonSchemaValidator validator;
     QJsonObject lobby;
 };
