@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "modalanswerer.h"
@@ -197,9 +198,11 @@ void ProgramDriver::reportFit(const QString &step)
             {QStringLiteral("devicePixelRatio"), screen->devicePixelRatio()},
             {QStringLiteral("screen"), rectArray(screen->geometry())},
             {QStringLiteral("available"), rectArray(screen->availableGeometry())},
-            {QStringLiteral("frame"), rectArray(window->frameGeometry())},
+            // The platform's frame, fresh: a widget hears of a frame only
+            // when the window system moves it.
+            {QStringLiteral("frame"), rectArray(window->windowHandle()->frameGeometry())},
             {QStringLiteral("geometry"), rectArray(window->geometry())},
-            {QStringLiteral("inside"), screen->availableGeometry().contains(window->frameGeometry())},
+            {QStringLiteral("inside"), screen->availableGeometry().contains(window->windowHandle()->frameGeometry())},
             {QStringLiteral("minimumSize"), QJsonArray{window->minimumWidth(), window->minimumHeight()}},
             {QStringLiteral("createById"),
              rectArray(QRect(createById->mapToGlobal(QPoint(0, 0)), createById->size()))},
@@ -219,7 +222,8 @@ void ProgramDriver::settleOnScreen()
         report({{QStringLiteral("error"), QStringLiteral("the window was never exposed")}});
     // Whether it fits in the end is for the report to tell.
     static_cast<void>(QTest::qWaitFor(
-        [window] { return window->screen()->availableGeometry().contains(window->frameGeometry()); }, 3000));
+        [window] { return window->screen()->availableGeometry().contains(window->windowHandle()->frameGeometry()); },
+        4000));
     QTest::qWait(100); // the layout follows
 }
 
