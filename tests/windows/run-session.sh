@@ -6,12 +6,18 @@
 # display of its own against the simulated client. The client's folder, also
 # with a space and Chinese characters in its name, holds an idle Windows
 # program named LeagueClient.exe, for the program's own process search.
+# The screen is a 1080p one with a 72-pixel task bar, at DPI dots per inch
+# (96 by default; 144 is a Windows laptop at 150 %), which wine takes from
+# its prefix's LogPixels as Windows does from the display settings.
 #
-# Usage: run-session.sh <source folder> <Linux build folder>
+# Usage: run-session.sh <source folder> <Linux build folder> [DPI]
 set -euo pipefail
 
 source_dir=$1
 build_dir=$2
+dpi=${3:-96}
+screen=1920x1080
+taskbar=72
 . "$source_dir/tools/scripts/setup.sh"
 . "$source_dir/tools/scripts/wine.sh"
 
@@ -32,10 +38,15 @@ vantorel_wine_work "$work"
 cp -r "$folder" "$program_dir"
 cp "$VANTOREL_WINDOWS_BUILD/tests/vantorel-driven.exe" "$toolchain/qt/bin/Qt5Test.dll" "$program_dir/"
 
-vantorel_virtual_display "$work"
+vantorel_virtual_display "$work" "$dpi" "$screen" "$taskbar"
 VANTOREL_PIDS+=("$VANTOREL_XVFB_PID")
 
 vantorel_wine_prefix "$work" || vantorel_fail "wineboot -i"
+if [ "$dpi" != 96 ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 \
+        || vantorel_fail "setting LogPixels"
+    wineserver -w
+fi
 # The Chinese texts need a CJK font; this one is in the prefix whatever
 # fontconfig lets wine see.
 cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
@@ -54,4 +65,5 @@ vantorel_wait_for 30 test -f "$client_dir/idle-ready" || vantorel_fail "the idle
 
 VANTOREL_WINDOWS_PROGRAM_DIR=$program_dir VANTOREL_WINDOWS_CLIENT_DIR=$client_dir \
 VANTOREL_WINDOWS_RECORD=$work/record.jsonl \
+VANTOREL_WINDOWS_SCREEN="$screen $dpi $taskbar" \
     "$build_dir/tests/windows/tst_windowsprogram"

@@ -5,6 +5,7 @@
 
 #include "clientrecord.h"
 #include "drivenrun.h"
+#include "windowfit.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,8 @@ void TestWindowsProgram::session()
     const QString output = work.filePath(QStringLiteral("report.jsonl"));
     const QString goOn = work.filePath(QStringLiteral("go-on"));
     // Kept in the test's working folder (build/tests/windows) to look at.
-    const QString screen = QDir::current().filePath(QStringLiteral("screen-under-wine.png"));
+    const QString screen = QDir::current().filePath(
+        QStringLiteral("screen-under-wine-%1dpi.png").arg(qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").section(QLatin1Char(' '), 1, 1)));
     // As the program's own process search lists it: drive letter, backslashes.
     const QString clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
 
@@ -117,6 +119,17 @@ void TestWindowsProgram::session()
     QVERIFY(report.open(QIODevice::ReadOnly));
     run.lines = DrivenRun::parse(report.readAll());
     verifySession(run, clientExe, recordedRequests(record, true));
+    if (QTest::currentTestFailed())
+        return;
+
+    // "1920x1080 144 72": the screen, its dpi and its task bar's height.
+    const QStringList screenSetting = qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").split(QLatin1Char(' '));
+    QCOMPARE(screenSetting.size(), 3);
+    const QStringList screenSize = screenSetting.at(0).split(QLatin1Char('x'));
+    const QList<QJsonObject> fits = run.with(QStringLiteral("fit"));
+    QCOMPARE(fits.size(), 1);
+    verifyFit(fits.first(), QSize(screenSize.value(0).toInt(), screenSize.value(1).toInt()),
+              screenSetting.at(1).toInt() / 96.0, screenSetting.at(2).toInt());
     if (QTest::currentTestFailed())
         return;
 
