@@ -40,10 +40,11 @@ add_link_options(-fsanitize=address,undefined)
 #   file's static before it is made faults.
 # abort_on_error=0: a finding exits with an error code rather than a
 #   SIGABRT and a core dump; the test fails just the same.
+# suppressions: the findings in libraries we do not own that AddressSanitizer
+#   is not to report, each with its reason; LeakSanitizer has its own file.
+set(VANTOREL_ASAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/sanitizers/asan.supp)
 set(VANTOREL_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp)
-# The suppressions file lists what LeakSanitizer is not to report, each
-# entry with its reason.
 set(VANTOREL_SANITIZE_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=0"
+    "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=0:suppressions=${VANTOREL_ASAN_SUPPRESSIONS}"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${VANTOREL_LSAN_SUPPRESSIONS}")
