@@ -15,6 +15,11 @@ cd "$(dirname "$0")"
 vantorel_install   # mingw-w64 among them
 toolchain=$(packaging/windows/toolchain.sh)
 
+# Stripping a Windows program file writes the time into its header. With
+# one time for every strip (the last commit's), the folder, the zip and the
+# setup hold the same bytes, and a rebuild of a commit the same files.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
+
 build=${VANTOREL_WINDOWS_BUILD:-build-windows}
 # The test copy of the program is built too (BUILD_TESTING), and the small
 # programs that read the installed one as Windows does: the tests run them
@@ -29,6 +34,10 @@ cmake --install "$build" --prefix "$folder" --strip >/dev/null
 (cd "$build" && cpack -G ZIP >/dev/null)
 echo "Zip: $folder.zip"
 # The setup program, from the same installed tree (NSIS, package nsis).
-(cd "$build" && cpack -G NSIS >/dev/null)
+# CPack keeps makensis's own words in a log: shown when it fails.
+if ! (cd "$build" && cpack -G NSIS >/dev/null); then
+    tail -n 20 "$build"/_CPack_Packages/*/NSIS/NSISOutput.log >&2 || true
+    exit 1
+fi
 echo "Setup: $folder-setup.exe"
 echo "$folder"
