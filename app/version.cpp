@@ -1,3 +1,5 @@
 #include "app/version.h"
 
-const QString appVersion = QStringLiteral("1.3.0.0");
+// The project's version (CMakeLists.txt): the one source that the Windows
+// version resource and the packages take theirs from too.
+const QString appVersion = QStringLiteral(VANTOREL_VERSION);

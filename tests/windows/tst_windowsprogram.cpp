@@ -6,6 +6,7 @@
 #include "clientrecord.h"
 #include "drivenrun.h"
 #include "windowfit.h"
+#include "winesession.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-// Wine's drive Z: is the root of the Unix file system.
-QString windowsPath(const QString &path)
-{
-    return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
-}
 
 // Where the widget was on the screen, as much of it as the picture holds.
 QRect rectOf(const QJsonObject &widgets, const char *name, const QImage &image)
@@ -87,13 +82,7 @@ void TestWindowsProgram::session()
     const QString clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
 
     QProcess wine;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VANTOREL_DRIVER"), QStringLiteral("session"));
-    env.insert(QStringLiteral("VANTOREL_DRIVER_JSON"), QString::fromUtf8(sessionJson()));
-    env.insert(QStringLiteral("VANTOREL_DRIVER_CLIENT"), clientExe);
-    env.insert(QStringLiteral("VANTOREL_DRIVER_OUTPUT"), windowsPath(output));
-    env.insert(QStringLiteral("VANTOREL_DRIVER_HOLD"), windowsPath(goOn));
-    wine.setProcessEnvironment(env);
+    wine.setProcessEnvironment(drivenSessionEnvironment(clientExe, output, goOn));
     wine.setProcessChannelMode(QProcess::ForwardedChannels);
     wine.start(QStringLiteral("wine"), {programDir + QStringLiteral("/vantorel-driven.exe")});
     QVERIFY(wine.waitForStarted());

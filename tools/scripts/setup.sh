@@ -11,6 +11,8 @@ VANTOREL_PACKAGES=(
     dpkg-dev desktop-file-utils    # the Debian package and its desktop entry
     xvfb imagemagick               # the Windows program's session: a display, a screenshot
     x11-utils openbox              # xprop: a task bar's strip; a window manager's frame
+    nsis                           # the Windows setup program (Debian's NSIS 3, 64-bit stubs included)
+    xdotool                        # the setup's test: answers the installed program's windows
 )
 
 vantorel_install() {
@@ -25,6 +27,12 @@ vantorel_install() {
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# vantorel_project_version: the version in the top CMakeLists.txt, the one
+# the packages are named with. Run from the source folder.
+vantorel_project_version() {
+    sed -n 's/^project(Vantorel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 }
 
 # vantorel_build [DIR [CMAKE_ARGUMENT...]]: configures DIR (build by

@@ -3,9 +3,11 @@
 
 # vantorel_wine_prefix FOLDER: makes a 64-bit prefix in FOLDER/prefix and
 # exports what wine needs to use it: no prompts for Mono or Gecko, no debug
-# chatter.
+# chatter, and nothing written outside the prefix (no menu entries for the
+# shortcuts that programs make, see also below).
 vantorel_wine_prefix() {
-    export WINEPREFIX=$1/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX=$1/prefix WINEARCH=win64 WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     # Making a prefix has failed once in dozens of runs with "could not load
     # kernel32.dll" and worked when tried again: a set-up step, so it gets
     # one more try on a clean prefix. Nothing that is checked is retried.
@@ -17,6 +19,15 @@ vantorel_wine_prefix() {
         rm -rf "$WINEPREFIX"
         wineboot -i >"$1/wineboot.log" 2>&1 || { cat "$1/wineboot.log" >&2; return 1; }
     fi
+    # Wine links the user's Desktop, Documents and the like to the Linux
+    # home folder, where a setup's desktop shortcut would land. The prefix
+    # gets folders of its own, as on Windows.
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then
+            rm "$link" && mkdir "$link"
+        fi
+    done
 }
 
 # vantorel_wine_stop: stops the prefix's wine server and what runs in it.

@@ -11,20 +11,13 @@
 
 #include "discovery/executablepaths.h"
 #include "discovery/win32processsource.h"
+#include "tests/windows/probes/utf8.h"
 
 namespace {
 
 void printLine(const char *label, const std::wstring &text)
 {
-    std::string utf8;
-    if (!text.empty()) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()),
-                                             nullptr, 0, nullptr, nullptr);
-        utf8.resize(std::size_t(size));
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], size,
-                            nullptr, nullptr);
-    }
-    std::printf("%s: %s\n", label, utf8.c_str());
+    std::printf("%s: %s\n", label, utf8(text).c_str());
 }
 
 std::wstring firstString(const wchar_t *buffer, std::size_t length)
