@@ -222,10 +222,11 @@ QString MainWindow::chosenPath() const
 }
 
 // Reads the lockfile of the client chosen now, listed or typed, and hands
-// its credentials to the client API: every press acts on the client the
-// window shows, at the port it has now. False, the user told, when there is
-// no path or the read failed; nothing may be sent then, least of all with
-// the credentials of another client read before.
+// its credentials to the client API, which is made here at the first
+// press: every press acts on the client the window shows, at the port it
+// has now. False, the user told, when there is no path or the read failed;
+// nothing may be sent then, least of all with the credentials of another
+// client read before. True: the client API exists.
 bool MainWindow::readSelectedClient()
 {
     // A client started since the last search is found without a refresh.
@@ -254,7 +255,7 @@ void MainWindow::on_btn_getSummonerInfo_clicked()
 {
     if (!readSelectedClient())
         return;
-    ensureLobbyManager()->requestSummonerInfo();
+    lobbyManager->requestSummonerInfo();
     summonerChoice = clientChoice;
 }
 
@@ -262,7 +263,7 @@ void MainWindow::on_btn_createFromJson_clicked()
 {
     if (!hasSummonerInfo() || !readSelectedClient())
         return;
-    ensureLobbyManager()->createLobbyFromJson(ui->textEdit_json->toPlainText());
+    lobbyManager->createLobbyFromJson(ui->textEdit_json->toPlainText());
 }
 
 void MainWindow::on_btn_createFromQueueId_clicked()
@@ -270,7 +271,7 @@ void MainWindow::on_btn_createFromQueueId_clicked()
     if (!hasSummonerInfo() || !readSelectedClient())
         return;
     const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
-    ensureLobbyManager()->createLobbyFromQueueId(queueId);
+    lobbyManager->createLobbyFromQueueId(queueId);
 
     // The spin box clamps a step past its maximum.
     switch (ui->cbox_increment->currentIndex()) {
@@ -297,6 +298,6 @@ QT_WARNING_DISABLE_DEPRECATED
     qsrand(static_cast<uint>(std::time(nullptr)));
     const int number = qrand() % 65535;
 QT_WARNING_POP
-    ensureLobbyManager()->createPracticeToolLobby(
+    lobbyManager->createPracticeToolLobby(
         QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5);
 }
