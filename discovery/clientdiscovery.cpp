@@ -1,5 +1,10 @@
 #include "discovery/clientdiscovery.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
 #include "discovery/executablepaths.h"
 
 #ifdef Q_OS_WIN
@@ -10,11 +15,106 @@ using SystemProcessSource = Win32ProcessSource;
 using SystemProcessSource = ProcfsProcessSource;
 #endif
 
+const QString uxCommandLineDeniedText = QStringLiteral(
+    "无法读取游戏客户端（LeagueClientUx.exe）的启动参数：没有权限。\n"
+    "游戏客户端以管理员身份运行时，请以管理员身份运行本程序，然后重试。");
+
+namespace {
+
+const std::wstring clientExeName = L"LeagueClient.exe";
+const std::wstring uxExeName = L"LeagueClientUx.exe";
+
+std::function<std::unique_ptr<ProcessSource>()> &sourceFactory()
+{
+    static std::function<std::unique_ptr<ProcessSource>()> factory;
+    return factory;
+}
+
+std::unique_ptr<ProcessSource> processSource()
+{
+    if (sourceFactory())
+        return sourceFactory()();
+    return std::make_unique<SystemProcessSource>();
+}
+
+QStringList toStringList(const std::vector<std::wstring> &paths)
+{
+    QStringList list;
+    for (const std::wstring &path : paths)
+        list.append(QString::fromStdWString(path));
+    return list;
+}
+
+// The folder of an executable's path, whichever separator the system gave.
+QString folderOf(const QString &exePath)
+{
+#ifdef Q_OS_WIN
+    const int separator = std::max(exePath.lastIndexOf(QLatin1Char('\\')), exePath.lastIndexOf(QLatin1Char('/')));
+#else
+    const int separator = exePath.lastIndexOf(QLatin1Char('/'));
+#endif
+    return separator < 0 ? QString() : exePath.left(separator);
+}
+
+} // namespace
+
 QStringList findClientPaths(const QString &exeName)
 {
-    SystemProcessSource source;
-    QStringList paths;
-    for (const std::wstring &path : findExecutablePaths(source, exeName.toStdWString()))
-        paths.append(QString::fromStdWString(path));
-    return paths;
+    const std::unique_ptr<ProcessSource> source = processSource();
+    return toStringList(findExecutablePaths(*source, exeName.toStdWString()));
+}
+
+QStringList findRunningClients()
+{
+    const std::unique_ptr<ProcessSource> source = processSource();
+    return toStringList(findClientExecutables(*source, clientExeName, uxExeName));
+}
+
+UxCommandLineCredentials readUxCredentials(const QString &clientDir)
+{
+    const std::unique_ptr<ProcessSource> source = processSource();
+    const UxLookup lookup = findUxCredentials(*source, uxExeName, [&clientDir](const std::wstring &exePath) {
+        return isSameFolder(folderOf(QString::fromStdWString(exePath)), clientDir);
+    });
+    UxCommandLineCredentials found;
+    switch (lookup.outcome) {
+    case UxLookup::Outcome::Found:
+        found.outcome = UxCommandLineCredentials::Outcome::Found;
+        found.port = QString::fromStdWString(lookup.credentials.port);
+        found.password = QString::fromStdWString(lookup.credentials.token);
+        found.pid = lookup.pid;
+        break;
+    case UxLookup::Outcome::Denied:
+        found.outcome = UxCommandLineCredentials::Outcome::Denied;
+        break;
+    case UxLookup::Outcome::NotFound:
+        break;
+    }
+    return found;
+}
+
+bool isSameFolder(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    // Windows takes either separator, and its file names keep their case
+    // but are found whatever case they are written in.
+    return QDir::cleanPath(QDir::fromNativeSeparators(a))
+               .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), Qt::CaseInsensitive)
+        == 0;
+#else
+    // The system names a process's executable by its real path; a typed
+    // folder may go through a symbolic link to the same place.
+    const QString realA = QFileInfo(a).canonicalFilePath();
+    const QString realB = QFileInfo(b).canonicalFilePath();
+    if (!realA.isEmpty() && !realB.isEmpty())
+        return realA == realB;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+#endif
+}
+
+void setProcessSourceFactory(std::function<std::unique_ptr<ProcessSource>()> factory)
+{
+    sourceFactory() = std::move(factory);
 }

@@ -4,9 +4,49 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class ProcessSource;
+
 // Full executable paths of the running processes whose executable file is
 // named exeName, without duplicates, in the order the system lists them.
 // An entry is empty for a process whose path could not be read.
 QStringList findClientPaths(const QString &exeName);
+
+// The running clients as the path list shows them: each by the path of
+// LeagueClient.exe in its folder, whether that program runs or only the
+// client's window, LeagueClientUx.exe, does (as in the Chinese servers'
+// build, which may run without it). Otherwise as findClientPaths().
+QStringList findRunningClients();
+
+// The client API's credentials as a LeagueClientUx.exe running from a
+// client's folder was started with them: the way to reach a client that
+// keeps no lockfile.
+struct UxCommandLineCredentials
+{
+    enum class Outcome {
+        Found,
+        Denied,   // one runs there, and this program may not read its command line
+        NotFound, // none runs there with credentials on its command line
+    };
+    Outcome outcome = Outcome::NotFound;
+    QString port;
+    QString password;
+    quint32 pid = 0;
+};
+UxCommandLineCredentials readUxCredentials(const QString &clientDir);
+
+// What the user is told when the command line is there but may not be read:
+// the client runs with higher rights than this program.
+extern const QString uxCommandLineDeniedText;
+
+// Whether two paths name the same folder, as this system compares them:
+// on Windows without regard to case or to the kind of separator.
+bool isSameFolder(const QString &a, const QString &b);
+
+// Tests put a source of their own in place of the system's; an empty
+// function restores the system's.
+void setProcessSourceFactory(std::function<std::unique_ptr<ProcessSource>()> factory);
 
 #endif

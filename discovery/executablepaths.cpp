@@ -128,6 +128,22 @@ std::wstring executablePath(ProcessSource &source, std::uint32_t pid)
     return toDriveLetterForm(source, terminatedString(imagePath, imagePathCapacity));
 }
 
+// The path of a file named `name` in the folder of `path`, with the
+// separator that stands before the file name of `path`; empty stays empty.
+std::wstring besideInFolder(const std::wstring &path, const std::wstring &name)
+{
+    const std::size_t separator = path.find_last_of(L"\\/");
+    if (path.empty() || separator == std::wstring::npos)
+        return std::wstring();
+    return path.substr(0, separator + 1) + name;
+}
+
+void appendOnce(std::vector<std::wstring> &paths, const std::wstring &path)
+{
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+        paths.push_back(path);
+}
+
 } // namespace
 
 std::vector<std::wstring> findExecutablePaths(ProcessSource &source, const std::wstring &exeName)
@@ -141,9 +157,63 @@ std::vector<std::wstring> findExecutablePaths(ProcessSource &source, const std::
     for (const ProcessEntry &process : processes) {
         if (process.exeFile != exeName)
             continue;
-        const std::wstring path = executablePath(source, process.pid);
-        if (std::find(paths.begin(), paths.end(), path) == paths.end())
-            paths.push_back(path);
+        appendOnce(paths, executablePath(source, process.pid));
     }
     return paths;
+}
+
+std::vector<std::wstring> findClientExecutables(ProcessSource &source, const std::wstring &clientName,
+                                                const std::wstring &uxName)
+{
+    std::vector<std::wstring> paths;
+    if (clientName.size() >= nameCapacity || uxName.size() >= nameCapacity)
+        return paths;
+    std::vector<ProcessEntry> processes;
+    if (!source.listProcesses(processes))
+        return paths;
+    for (const ProcessEntry &process : processes) {
+        if (process.exeFile == clientName)
+            appendOnce(paths, executablePath(source, process.pid));
+        else if (process.exeFile == uxName)
+            appendOnce(paths, besideInFolder(executablePath(source, process.pid), clientName));
+    }
+    return paths;
+}
+
+UxLookup findUxCredentials(ProcessSource &source, const std::wstring &uxName,
+                           const std::function<bool(const std::wstring &exePath)> &inFolder)
+{
+    UxLookup lookup;
+    std::vector<ProcessEntry> processes;
+    if (uxName.size() >= nameCapacity || !source.listProcesses(processes))
+        return lookup;
+    for (const ProcessEntry &process : processes) {
+        if (process.exeFile != uxName)
+            continue;
+        const OpenedProcess opened(source, process.pid);
+        if (!opened.isOpen())
+            continue;
+        wchar_t imagePath[imagePathCapacity] = {};
+        if (source.imageFileName(opened.get(), imagePath, imagePathCapacity) == 0)
+            continue;
+        if (!inFolder(toDriveLetterForm(source, terminatedString(imagePath, imagePathCapacity))))
+            continue;
+        std::vector<std::wstring> arguments;
+        switch (source.commandLine(opened.get(), arguments)) {
+        case ProcessSource::CommandLineRead::Read:
+            if (const std::optional<UxCredentials> credentials = uxCredentials(arguments)) {
+                lookup.outcome = UxLookup::Outcome::Found;
+                lookup.credentials = *credentials;
+                lookup.pid = process.pid;
+                return lookup;
+            }
+            break;
+        case ProcessSource::CommandLineRead::Denied:
+            lookup.outcome = UxLookup::Outcome::Denied;
+            break;
+        case ProcessSource::CommandLineRead::Failed:
+            break;
+        }
+    }
+    return lookup;
 }

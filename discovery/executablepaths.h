@@ -1,8 +1,12 @@
 #ifndef EXECUTABLEPATHS_H
 #define EXECUTABLEPATHS_H
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "discovery/commandline.h"
 
 class ProcessSource;
 
@@ -16,5 +20,35 @@ class ProcessSource;
 // of 50 or more characters matches nothing.
 std::vector<std::wstring> findExecutablePaths(ProcessSource &source,
                                               const std::wstring &exeName);
+
+// The clients that run, each by the path of its clientName: a process named
+// clientName by its own path, one named uxName (the client's window, which
+// runs from the same folder) by the path of clientName beside it. Each path
+// once, in the source's order, with the rules of findExecutablePaths(); so a
+// client of which both run is listed once, and one of which only the window
+// runs is listed all the same.
+std::vector<std::wstring> findClientExecutables(ProcessSource &source, const std::wstring &clientName,
+                                                const std::wstring &uxName);
+
+// What the processes named uxName that run from a client's folder say of
+// the client's API.
+struct UxLookup
+{
+    enum class Outcome {
+        Found,    // credentials, from the command line of process `pid`
+        Denied,   // one of them runs there, and its command line may not be read
+        NotFound, // none runs there, or none was started with credentials
+    };
+    Outcome outcome = Outcome::NotFound;
+    UxCredentials credentials;
+    std::uint32_t pid = 0;
+};
+
+// Looks at the processes named uxName whose executable's path (drive-letter
+// form) `inFolder` accepts, in the source's order, and takes the
+// credentials of the first whose command line carries them. Command lines
+// are read of those processes alone.
+UxLookup findUxCredentials(ProcessSource &source, const std::wstring &uxName,
+                           const std::function<bool(const std::wstring &exePath)> &inFolder);
 
 #endif

@@ -53,6 +53,18 @@ public:
     virtual std::size_t dosDeviceName(const wchar_t *driveName, wchar_t *buffer,
                                       std::size_t capacity) = 0;
 
+    // How reading a process's command line went.
+    enum class CommandLineRead {
+        Read,
+        Denied, // the system refused this program the right to read it
+        Failed, // gone, still starting, or not to be read for another reason
+    };
+
+    // The arguments the process was started with, its program's name
+    // first. Windows keeps them as one line, split by its own rules
+    // (splitWindowsCommandLine); other systems keep them apart.
+    virtual CommandLineRead commandLine(Handle process, std::vector<std::wstring> &arguments) = 0;
+
 protected:
     // Writes text and its terminator when both fit, as the system's calls
     // do, and returns the length of text; 0 when the buffer is too small.

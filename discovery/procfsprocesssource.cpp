@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -121,4 +122,37 @@ std::size_t ProcfsProcessSource::logicalDriveStrings(wchar_t *, std::size_t)
 std::size_t ProcfsProcessSource::dosDeviceName(const wchar_t *, wchar_t *, std::size_t)
 {
     return 0;
+}
+
+ProcessSource::CommandLineRead ProcfsProcessSource::commandLine(Handle process,
+                                                                std::vector<std::wstring> &arguments)
+{
+    const int file = openat(int(process), "cmdline", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return errno == EACCES || errno == EPERM ? CommandLineRead::Denied : CommandLineRead::Failed;
+    // The file has no size to ask for: read until its end.
+    QByteArray content;
+    char chunk[4096];
+    int readError = 0;
+    for (;;) {
+        const ssize_t length = read(file, chunk, sizeof chunk);
+        if (length > 0)
+            content.append(chunk, int(length));
+        else if (length == 0 || errno != EINTR) {
+            readError = length < 0 ? errno : 0;
+            break;
+        }
+    }
+    close(file);
+    if (readError != 0)
+        return readError == EACCES || readError == EPERM ? CommandLineRead::Denied : CommandLineRead::Failed;
+    // A process that has ended, or has not yet started its program, has none.
+    if (content.isEmpty())
+        return CommandLineRead::Failed;
+    if (content.endsWith('\0'))
+        content.chop(1);
+    arguments.clear();
+    for (const QByteArray &argument : content.split('\0'))
+        arguments.push_back(decoded(argument));
+    return CommandLineRead::Read;
 }

@@ -23,6 +23,9 @@ public:
     std::size_t logicalDriveStrings(wchar_t *buffer, std::size_t capacity) override;
     std::size_t dosDeviceName(const wchar_t *driveName, wchar_t *buffer,
                               std::size_t capacity) override;
+    // From the process's cmdline file, its arguments apart, each ended by
+    // a NUL.
+    CommandLineRead commandLine(Handle process, std::vector<std::wstring> &arguments) override;
 };
 
 #endif

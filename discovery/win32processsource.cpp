@@ -1,12 +1,20 @@
 #include "discovery/win32processsource.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <psapi.h>
 #include <tlhelp32.h>
+#include <winternl.h>
+
+#include "discovery/commandline.h"
 
 namespace {
 
@@ -15,7 +23,8 @@ HANDLE toHandle(ProcessSource::Handle process)
     return reinterpret_cast<HANDLE>(process);
 }
 
-// Releases the snapshot however the walk ends.
+// Closes a handle however the scope is left: the snapshot, the second
+// handle of a process whose memory is read.
 struct HandleCloser
 {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -25,6 +34,189 @@ using ScopedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser
 DWORD toDword(std::size_t capacity)
 {
     return capacity > MAXDWORD ? MAXDWORD : DWORD(capacity);
+}
+
+using CommandLineRead = ProcessSource::CommandLineRead;
+
+// The answers of the native calls that matter here. ntstatus.h has them
+// too, but clashes with windows.h unless both are included just so.
+constexpr NTSTATUS statusAccessDenied = NTSTATUS(0xC0000022);
+constexpr NTSTATUS statusInfoLengthMismatch = NTSTATUS(0xC0000004);
+constexpr NTSTATUS statusBufferTooSmall = NTSTATUS(0xC0000023);
+constexpr NTSTATUS statusBufferOverflow = NTSTATUS(0x80000005);
+constexpr NTSTATUS statusInvalidInfoClass = NTSTATUS(0xC0000003);
+constexpr NTSTATUS statusNotImplemented = NTSTATUS(0xC0000002);
+constexpr NTSTATUS statusNotSupported = NTSTATUS(0xC00000BB);
+
+// NT_SUCCESS, which not every SDK's winternl.h defines: errors and
+// warnings are negative.
+bool succeeded(NTSTATUS status)
+{
+    return status >= 0;
+}
+
+// The process's command line, since Windows 8.1; mingw's PROCESSINFOCLASS
+// stops before it.
+constexpr ULONG processCommandLineInformation = 60;
+
+// NtQueryInformationProcess, with the class as a plain number so that the
+// one mingw lacks can be passed.
+using QueryInformationProcess = NTSTATUS(NTAPI *)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+
+// Found in ntdll.dll at run time, which every process has loaded: linking
+// ntdll's import library is then not needed. Null should ntdll lack it.
+QueryInformationProcess queryInformationProcess()
+{
+    static const QueryInformationProcess query = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        const FARPROC found = ntdll ? GetProcAddress(ntdll, "NtQueryInformationProcess") : nullptr;
+        // Through void (*)(), which GCC lets any function pointer become
+        // without warning of the change of type.
+        return reinterpret_cast<QueryInformationProcess>(reinterpret_cast<void (*)()>(found));
+    }();
+    return query;
+}
+
+// Whether the system does not know the class asked for: Windows before 8.1
+// and wine 8 answer the first, and the others are taken alike so that a
+// system that leaves the class out in another way still gets the fallback.
+bool isUnknownClass(NTSTATUS status)
+{
+    return status == statusInvalidInfoClass || status == statusNotImplemented
+        || status == statusNotSupported;
+}
+
+// Whether the answer was "the buffer is too small", with the size needed.
+bool isTooSmall(NTSTATUS status)
+{
+    return status == statusInfoLengthMismatch || status == statusBufferTooSmall
+        || status == statusBufferOverflow;
+}
+
+// Whether `length` bytes of UTF-16 text at `text` lie within the `size`
+// bytes at `begin`.
+bool liesWithin(const void *text, std::size_t length, const void *begin, std::size_t size)
+{
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const auto at = reinterpret_cast<std::uintptr_t>(text);
+    return at >= start && at - start <= size && length <= size - (at - start);
+}
+
+// The line as the system gives it for ProcessCommandLineInformation, which
+// asks only for the limited right that openProcess() holds, so it works for
+// a client that runs with more rights than this program. Nothing when the
+// system does not know the class.
+std::optional<CommandLineRead> queryCommandLine(HANDLE process, std::wstring &line)
+{
+    const QueryInformationProcess query = queryInformationProcess();
+    if (!query)
+        return std::nullopt;
+    // The answer is a UNICODE_STRING with the text right after it. Asked
+    // with no room, the system says how much it needs. A process may
+    // rewrite its own line, so it may have grown by the second question: a
+    // few more tries, each with the size last said.
+    ULONG size = 0;
+    NTSTATUS status = query(process, processCommandLineInformation, nullptr, 0, &size);
+    // Pointer-sized elements keep the UNICODE_STRING at its alignment.
+    std::vector<ULONG_PTR> answer;
+    for (int tries = 0; tries < 3 && isTooSmall(status) && size >= sizeof(UNICODE_STRING); ++tries) {
+        answer.assign(size / sizeof(ULONG_PTR) + 1, 0);
+        status = query(process, processCommandLineInformation, answer.data(),
+                       ULONG(answer.size() * sizeof(ULONG_PTR)), &size);
+    }
+    if (isUnknownClass(status))
+        return std::nullopt;
+    if (status == statusAccessDenied)
+        return CommandLineRead::Denied;
+    // An ended process, or one whose parameters are not yet in place.
+    if (!succeeded(status) || answer.empty())
+        return CommandLineRead::Failed;
+    const auto &text = *reinterpret_cast<const UNICODE_STRING *>(answer.data());
+    const std::size_t answerSize = answer.size() * sizeof(ULONG_PTR);
+    if (text.Length % sizeof(wchar_t) != 0
+        || (text.Length > 0 && !liesWithin(text.Buffer, text.Length, answer.data(), answerSize)))
+        return CommandLineRead::Failed;
+    line.assign(text.Buffer, text.Length / sizeof(wchar_t));
+    return CommandLineRead::Read;
+}
+
+// Whether the process still runs. An ended process answers reads of its
+// memory with "access denied" too, which must not be taken for a refusal.
+bool isRunning(HANDLE process)
+{
+    DWORD exitCode = 0;
+    return GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+}
+
+// Copies `size` bytes from `address` in the process.
+CommandLineRead readMemory(HANDLE process, std::uintptr_t address, void *target, std::size_t size)
+{
+    SIZE_T copied = 0;
+    if (ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), target, size, &copied))
+        return copied == size ? CommandLineRead::Read : CommandLineRead::Failed;
+    // Anything else is an address that is not (or no longer) mapped:
+    // ERROR_PARTIAL_COPY, ERROR_NOACCESS.
+    return GetLastError() == ERROR_ACCESS_DENIED && isRunning(process) ? CommandLineRead::Denied
+                                                                      : CommandLineRead::Failed;
+}
+
+// The line from the process's parameters, where the system keeps what the
+// process was started with: the PEB points to them, and they hold the
+// line as a UNICODE_STRING whose text lies elsewhere in the process's
+// memory. Three reads of another process's memory, so this needs more
+// rights than the question above; it serves the systems that do not know
+// that question. This program is 64-bit: the PEB it is shown is the 64-bit
+// one, which a 32-bit process under WOW64 has as well, with the same line.
+CommandLineRead parametersCommandLine(HANDLE process, std::wstring &line)
+{
+    const QueryInformationProcess query = queryInformationProcess();
+    const DWORD pid = GetProcessId(process);
+    if (!query || pid == 0)
+        return CommandLineRead::Failed;
+    // The caller's handle keeps the process, and so its id, from being
+    // handed to another process: the id still names this one.
+    const HANDLE reader = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!reader)
+        return GetLastError() == ERROR_ACCESS_DENIED ? CommandLineRead::Denied
+                                                     : CommandLineRead::Failed;
+    const ScopedHandle release(reader);
+
+    PROCESS_BASIC_INFORMATION basic = {};
+    const NTSTATUS status = query(reader, ProcessBasicInformation, &basic, sizeof(basic), nullptr);
+    if (status == statusAccessDenied)
+        return CommandLineRead::Denied;
+    if (!succeeded(status) || !basic.PebBaseAddress)
+        return CommandLineRead::Failed;
+
+    std::uintptr_t parameters = 0;
+    CommandLineRead read = readMemory(
+        reader, reinterpret_cast<std::uintptr_t>(basic.PebBaseAddress) + offsetof(PEB, ProcessParameters),
+        &parameters, sizeof(parameters));
+    if (read != CommandLineRead::Read)
+        return read;
+    // A process that has only just been made has none yet. Until it has
+    // started, the text's address in them is an offset from their start
+    // instead; reading there fails, and a later look finds it in place.
+    if (parameters == 0)
+        return CommandLineRead::Failed;
+
+    UNICODE_STRING text = {};
+    read = readMemory(reader, parameters + offsetof(RTL_USER_PROCESS_PARAMETERS, CommandLine), &text,
+                      sizeof(text));
+    if (read != CommandLineRead::Read)
+        return read;
+    // Length counts bytes, up to 65534, without a terminator.
+    if (text.Length % sizeof(wchar_t) != 0)
+        return CommandLineRead::Failed;
+    std::wstring copied(text.Length / sizeof(wchar_t), L'\0');
+    if (!copied.empty()) {
+        read = readMemory(reader, reinterpret_cast<std::uintptr_t>(text.Buffer), &copied[0],
+                          text.Length);
+        if (read != CommandLineRead::Read)
+            return read;
+    }
+    line = std::move(copied);
+    return CommandLineRead::Read;
 }
 
 } // namespace
@@ -76,4 +268,28 @@ std::size_t Win32ProcessSource::dosDeviceName(const wchar_t *driveName, wchar_t 
                                               std::size_t capacity)
 {
     return QueryDosDeviceW(driveName, buffer, toDword(capacity));
+}
+
+ProcessSource::CommandLineRead Win32ProcessSource::commandLine(Handle process,
+                                                               std::vector<std::wstring> &arguments)
+{
+    std::wstring line;
+    CommandLineWay taken = CommandLineWay::Query;
+    const CommandLineRead read = readWindowsCommandLine(process, CommandLineWay::Query, line, taken);
+    if (read == CommandLineRead::Read)
+        arguments = splitWindowsCommandLine(line);
+    return read;
+}
+
+ProcessSource::CommandLineRead readWindowsCommandLine(ProcessSource::Handle process,
+                                                      CommandLineWay from, std::wstring &line,
+                                                      CommandLineWay &taken)
+{
+    if (from == CommandLineWay::Query) {
+        taken = CommandLineWay::Query;
+        if (const std::optional<CommandLineRead> read = queryCommandLine(toHandle(process), line))
+            return *read;
+    }
+    taken = CommandLineWay::Parameters;
+    return parametersCommandLine(toHandle(process), line);
 }

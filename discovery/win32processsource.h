@@ -1,6 +1,8 @@
 #ifndef WIN32PROCESSSOURCE_H
 #define WIN32PROCESSSOURCE_H
 
+#include <string>
+
 #include "discovery/processsource.h"
 
 // The processes and drives of this Windows machine, through the Toolhelp
@@ -15,6 +17,27 @@ public:
     std::size_t logicalDriveStrings(wchar_t *buffer, std::size_t capacity) override;
     std::size_t dosDeviceName(const wchar_t *driveName, wchar_t *buffer,
                               std::size_t capacity) override;
+    // Asks the system for the line (ProcessCommandLineInformation, Windows
+    // 8.1 and later), and where it does not know that question (older
+    // Windows, wine 8) reads it from the process's parameters in its
+    // memory, which needs more rights of the process than the question.
+    CommandLineRead commandLine(Handle process, std::vector<std::wstring> &arguments) override;
 };
+
+// The two ways in which commandLine() comes by a line.
+enum class CommandLineWay {
+    Query,      // the system's answer to ProcessCommandLineInformation
+    Parameters, // the process's own parameters, read from its memory
+};
+
+// commandLine() before the splitting: the line as the process holds it,
+// and in `taken` the way that gave the answer, whatever the answer. From
+// Query it goes on to Parameters where the system does not know the
+// question, as commandLine() does; from Parameters it goes there at once.
+// For the probes that run under wine, which must tell which way ran and
+// try the second where the first works; the program calls commandLine().
+ProcessSource::CommandLineRead readWindowsCommandLine(ProcessSource::Handle process,
+                                                      CommandLineWay from, std::wstring &line,
+                                                      CommandLineWay &taken);
 
 #endif

@@ -1,5 +1,7 @@
 #include "fakeprocesssource.h"
 
+#include "discovery/commandline.h"
+
 bool FakeProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
 {
     if (machine.snapshotFails)
@@ -64,6 +66,22 @@ std::size_t FakeProcessSource::dosDeviceName(const wchar_t *driveName, wchar_t *
     buffer[device.size()] = L'\0';
     buffer[device.size() + 1] = L'\0';
     return device.size() + 2;
+}
+
+// Kept as Windows keeps it, one line, and split by its rules.
+ProcessSource::CommandLineRead FakeProcessSource::commandLine(Handle process,
+                                                              std::vector<std::wstring> &arguments)
+{
+    if (!open.contains(process))
+        return CommandLineRead::Failed;
+    const quint32 pid = open.value(process);
+    linesAsked.append(pid);
+    if (machine.commandLineDenied.contains(pid))
+        return CommandLineRead::Denied;
+    if (!machine.commandLines.contains(pid))
+        return CommandLineRead::Failed;
+    arguments = splitWindowsCommandLine(machine.commandLines.value(pid).toStdWString());
+    return CommandLineRead::Read;
 }
 
 QStringList FakeProcessSource::handleFaults() const

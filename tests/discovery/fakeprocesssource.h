@@ -21,6 +21,8 @@ struct FakeMachine
     QMap<quint32, QString> imagePaths;         // pids without one fail
     QStringList driveRoots;                    // empty: the call fails
     QMap<QString, QString> devices;            // drive name -> device name
+    QMap<quint32, QString> commandLines;       // one Windows line each; pids without one fail
+    QSet<quint32> commandLineDenied;           // pids whose line this program may not read
 };
 Q_DECLARE_METATYPE(FakeMachine)
 
@@ -38,10 +40,13 @@ public:
     std::size_t logicalDriveStrings(wchar_t *buffer, std::size_t capacity) override;
     std::size_t dosDeviceName(const wchar_t *driveName, wchar_t *buffer,
                               std::size_t capacity) override;
+    CommandLineRead commandLine(Handle process, std::vector<std::wstring> &arguments) override;
 
     // Handles opened and not (or not rightly) closed, as text for a failure.
     QStringList handleFaults() const;
     QStringList askedDrives() const { return asked; }
+    // The processes whose command line was asked for, in order.
+    QList<quint32> commandLinesAsked() const { return linesAsked; }
 
 private:
     const FakeMachine machine;
@@ -49,6 +54,7 @@ private:
     Handle nextHandle = 1;
     QStringList badCloses;
     QStringList asked;
+    QList<quint32> linesAsked;
 };
 
 #endif

@@ -13,6 +13,10 @@ class TestExecutablePaths : public QObject
 private slots:
     void search_data();
     void search();
+    void clientList_data();
+    void clientList();
+    void uxCredentials_data();
+    void uxCredentials();
 };
 
 namespace {
@@ -48,6 +52,18 @@ FakeMachine running(const QList<QPair<QString, QString>> &processes)
 FakeMachine clientOnVolume3Running()
 {
     return running({{client, clientOnVolume3}});
+}
+
+const QString ux = QStringLiteral("LeagueClientUx.exe");
+const QString uxOnVolume3 = volume3 + QStringLiteral("\\Riot Games\\League of Legends\\LeagueClientUx.exe");
+const QString otherUxOnVolume2 = volume2 + QStringLiteral("\\WeGameApps\\英雄联盟\\LeagueClient\\LeagueClientUx.exe");
+
+QString uxLine(const QString &port, const QString &token)
+{
+    return QStringLiteral("\"D:\\Riot Games\\League of Legends\\LeagueClientUx.exe\" "
+                          "\"--riotclient-auth-token=decoy\" \"--riotclient-app-port=1111\" "
+                          "\"--remoting-auth-token=%1\" \"--app-port=%2\"")
+        .arg(token, port);
 }
 
 } // namespace
@@ -186,6 +202,134 @@ void TestExecutablePaths::search()
         QVERIFY2(drive.compare(QStringLiteral("A:"), Qt::CaseInsensitive) != 0
                      && drive.compare(QStringLiteral("B:"), Qt::CaseInsensitive) != 0,
                  qPrintable(drive));
+}
+
+// What the path list shows: clients by the path of LeagueClient.exe, also
+// those of which only the window runs.
+void TestExecutablePaths::clientList_data()
+{
+    QTest::addColumn<FakeMachine>("machine");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("client alone") << clientOnVolume3Running() << QStringList{clientOnD};
+    QTest::newRow("window alone, listed by the client's path beside it")
+        << running({{ux, uxOnVolume3}}) << QStringList{clientOnD};
+    QTest::newRow("both, listed once")
+        << running({{client, clientOnVolume3}, {ux, uxOnVolume3}}) << QStringList{clientOnD};
+    QTest::newRow("both, window first, listed once")
+        << running({{ux, uxOnVolume3}, {client, clientOnVolume3}}) << QStringList{clientOnD};
+    QTest::newRow("two clients, one of them window alone")
+        << running({{client, clientOnVolume3}, {ux, otherUxOnVolume2}})
+        << QStringList{clientOnD, QStringLiteral("C:\\WeGameApps\\英雄联盟\\LeagueClient\\LeagueClient.exe")};
+    QTest::newRow("other programs of the client are not listed")
+        << running({{QStringLiteral("LeagueClientUxRender.exe"),
+                     volume3 + QStringLiteral("\\Riot Games\\League of Legends\\LeagueClientUxRender.exe")},
+                    {QStringLiteral("leagueclientux.exe"), uxOnVolume3}})
+        << QStringList();
+    FakeMachine unopenableUx = running({{ux, uxOnVolume3}});
+    unopenableUx.unopenable.insert(100);
+    QTest::newRow("window that cannot be opened gives an empty entry") << unopenableUx << QStringList{QString()};
+    QTest::newRow("window's path on a device without a drive keeps its form")
+        << running({{ux, QStringLiteral("\\Device\\CdRom0\\LeagueClientUx.exe")}})
+        << QStringList{QStringLiteral("\\Device\\CdRom0\\LeagueClient.exe")};
+}
+
+void TestExecutablePaths::clientList()
+{
+    QFETCH(FakeMachine, machine);
+    QFETCH(QStringList, expected);
+
+    FakeProcessSource source(machine);
+    QStringList found;
+    for (const std::wstring &path : findClientExecutables(source, client.toStdWString(), ux.toStdWString()))
+        found.append(QString::fromStdWString(path));
+    QCOMPARE(found, expected);
+    QCOMPARE(source.handleFaults(), QStringList());
+    // Listing reads no command line.
+    QCOMPARE(source.commandLinesAsked(), QList<quint32>());
+}
+
+// The credentials of a client without a lockfile: from the command line of
+// the window that runs from the client's folder.
+void TestExecutablePaths::uxCredentials_data()
+{
+    QTest::addColumn<FakeMachine>("machine");
+    QTest::addColumn<QString>("found");            // "port token", "denied" or "none"
+    QTest::addColumn<QList<quint32>>("linesRead"); // the processes whose command line was read
+
+    FakeMachine one = running({{client, clientOnVolume3}, {ux, uxOnVolume3}});
+    one.commandLines.insert(104, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));
+    QTest::newRow("the window in the folder") << one << QStringLiteral("2999 secret") << QList<quint32>{104};
+
+    FakeMachine elsewhere = running({{ux, otherUxOnVolume2}, {ux, uxOnVolume3}});
+    elsewhere.commandLines.insert(100, uxLine(QStringLiteral("1234"), QStringLiteral("other")));
+    elsewhere.commandLines.insert(104, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));
+    QTest::newRow("another client's window is not read") << elsewhere << QStringLiteral("2999 secret")
+                                                         << QList<quint32>{104};
+
+    FakeMachine onlyElsewhere = running({{ux, otherUxOnVolume2}});
+    onlyElsewhere.commandLines.insert(100, uxLine(QStringLiteral("1234"), QStringLiteral("other")));
+    QTest::newRow("no window in the folder") << onlyElsewhere << QStringLiteral("none") << QList<quint32>();
+
+    FakeMachine denied = running({{ux, uxOnVolume3}});
+    denied.commandLineDenied.insert(100);
+    QTest::newRow("the window's command line may not be read") << denied << QStringLiteral("denied")
+                                                                << QList<quint32>{100};
+
+    FakeMachine deniedThenReadable = running({{ux, uxOnVolume3}, {ux, uxOnVolume3}});
+    deniedThenReadable.commandLineDenied.insert(100);
+    deniedThenReadable.commandLines.insert(104, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));
+    QTest::newRow("a readable window after one that is not") << deniedThenReadable << QStringLiteral("2999 secret")
+                                                              << QList<quint32>{100, 104};
+
+    FakeMachine noCredentials = running({{ux, uxOnVolume3}, {ux, uxOnVolume3}});
+    noCredentials.commandLines.insert(100, QStringLiteral("LeagueClientUx.exe --type=renderer"));
+    noCredentials.commandLines.insert(104, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));
+    QTest::newRow("the first window started without credentials") << noCredentials << QStringLiteral("2999 secret")
+                                                                    << QList<quint32>{100, 104};
+
+    FakeMachine badPort = running({{ux, uxOnVolume3}});
+    badPort.commandLines.insert(100, uxLine(QStringLiteral("65536"), QStringLiteral("secret")));
+    QTest::newRow("a port out of range is no credential") << badPort << QStringLiteral("none")
+                                                          << QList<quint32>{100};
+
+    FakeMachine gone = running({{ux, uxOnVolume3}});
+    QTest::newRow("a window whose command line cannot be had") << gone << QStringLiteral("none")
+                                                               << QList<quint32>{100};
+
+    FakeMachine unopenable = running({{ux, uxOnVolume3}});
+    unopenable.unopenable.insert(100);
+    QTest::newRow("a window that cannot be opened") << unopenable << QStringLiteral("none") << QList<quint32>();
+
+    FakeMachine clientOnly = clientOnVolume3Running();
+    clientOnly.commandLines.insert(100, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));
+    QTest::newRow("the client's own command line is not read") << clientOnly << QStringLiteral("none")
+                                                               << QList<quint32>();
+}
+
+void TestExecutablePaths::uxCredentials()
+{
+    QFETCH(FakeMachine, machine);
+    QFETCH(QString, found);
+    QFETCH(QList<quint32>, linesRead);
+
+    FakeProcessSource source(machine);
+    const QString folder = QStringLiteral("D:\\Riot Games\\League of Legends\\");
+    const UxLookup lookup = findUxCredentials(source, ux.toStdWString(), [&](const std::wstring &exePath) {
+        const QString path = QString::fromStdWString(exePath);
+        return path.startsWith(folder) && !path.mid(folder.size()).contains(QLatin1Char('\\'));
+    });
+    QString seen = QStringLiteral("none");
+    if (lookup.outcome == UxLookup::Outcome::Found)
+        seen = QString::fromStdWString(lookup.credentials.port) + QLatin1Char(' ')
+            + QString::fromStdWString(lookup.credentials.token);
+    else if (lookup.outcome == UxLookup::Outcome::Denied)
+        seen = QStringLiteral("denied");
+    QCOMPARE(seen, found);
+    QCOMPARE(source.commandLinesAsked(), linesRead);
+    QCOMPARE(source.handleFaults(), QStringList());
+    if (lookup.outcome == UxLookup::Outcome::Found)
+        QCOMPARE(lookup.pid, linesRead.last());
 }
 
 QTEST_GUILESS_MAIN(TestExecutablePaths)
