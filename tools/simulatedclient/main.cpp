@@ -1,11 +1,13 @@
 // The simulated game client as a program of its own: it runs as
 // <dir>/LeagueClient.exe, so that process discovery finds it, keeps its
 // lockfile in <dir> while it runs and removes it when it stops (also on
-// SIGINT and SIGTERM).
+// SIGINT and SIGTERM). As the Chinese servers' client, it keeps no lockfile
+// and runs <dir>/LeagueClientUx.exe with the credentials on its command line.
 
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "tools/simulatedclient/unixsignalwatcher.h"
+#include "tools/simulatedclient/uxcompanion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,12 +43,14 @@ struct Options
     QCommandLineOption queues{QStringLiteral("queues"), QStringLiteral("Answer the queue list (GET /lol-game-queues/v1/queues) with this file, as it stands; lobbies can then be made for the queues it offers. By default: a Chinese client's list of today."), QStringLiteral("file")};
     QCommandLineOption queuesReply{QStringLiteral("queues-reply"), QStringLiteral("Queue-list answer: list, missing (404, as a client without the endpoint) or garbage (the first half of the list)."), QStringLiteral("reply"), QStringLiteral("list")};
     QCommandLineOption queuesDelay{QStringLiteral("queues-delay"), QStringLiteral("Hold every queue-list answer back this long."), QStringLiteral("ms")};
+    QCommandLineOption noLockfile{QStringLiteral("no-lockfile"), QStringLiteral("Keep no lockfile, as the Chinese servers' client: run <dir>/LeagueClientUx.exe with the port and password on its command line instead.")};
+    QCommandLineOption uxOnly{QStringLiteral("ux-only"), QStringLiteral("As --no-lockfile, and serve from this program where it lies, not as <dir>/LeagueClient.exe: of the client only LeagueClientUx.exe runs.")};
     QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone), garbage (the ClientHello answered in plain text) or silent (never an answer)."), QStringLiteral("kind"), QStringLiteral("tls12")};
 
     QList<QCommandLineOption> all() const
     {
         return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status,
-                queues, queuesReply, queuesDelay, rejectCredentials, handshake};
+                queues, queuesReply, queuesDelay, rejectCredentials, noLockfile, uxOnly, handshake};
     }
 };
 
@@ -213,6 +217,9 @@ QString clientDir(const QCommandLineParser &parser, const Options &options)
 
 int main(int argc, char *argv[])
 {
+    if (isUxCompanion(argv[0]))
+        return runAsCompanion(argc, argv);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("simulated-client"));
 
@@ -228,8 +235,14 @@ int main(int argc, char *argv[])
         err() << "give the client's folder with --dir" << Qt::endl;
         return 2;
     }
-    if (!QDir().mkpath(dir) || !relaunchAs(dir + QLatin1Char('/') + executableName, argv))
+    const bool uxOnly = parser.isSet(options.uxOnly);
+    const bool keepsLockfile = !uxOnly && !parser.isSet(options.noLockfile);
+    const QString clientExe = dir + QLatin1Char('/') + executableName;
+    if (!QDir().mkpath(dir) || (!uxOnly && !relaunchAs(clientExe, argv)))
         return 1;
+    // The client's program is in its folder all the same, as it is installed.
+    if (uxOnly && !QFileInfo::exists(clientExe))
+        QFile::copy(QCoreApplication::applicationFilePath(), clientExe);
 
     // Installed before the lockfile exists, so that no stop leaves it behind.
     UnixSignalWatcher signalWatcher;
@@ -243,17 +256,30 @@ int main(int argc, char *argv[])
         err() << "cannot listen: " << client.errorString() << Qt::endl;
         return 1;
     }
-    ClientLockFile lockFile(dir);
-    if (!lockFile.write(QCoreApplication::applicationPid(), client.port(), client.password())) {
-        err() << "cannot write " << lockFile.path() << Qt::endl;
-        return 1;
-    }
-
     const QString url = QStringLiteral("https://127.0.0.1:%1").arg(client.port());
-    out() << "simulated game client: " << url << " (user riot)\n"
-          << "lockfile: " << lockFile.path() << '\n'
-          << "try: curl -k -u \"riot:$(cut -d: -f4 '" << lockFile.path() << "')\" " << url
-          << QString::fromLatin1(SimulatedClient::summonerPath) << '\n'
-          << "ready" << Qt::endl;
+    out() << "simulated game client: " << url << " (user riot)\n";
+    ClientLockFile lockFile(dir);
+    UxCompanion companion;
+    if (keepsLockfile) {
+        if (!lockFile.write(QCoreApplication::applicationPid(), client.port(), client.password())) {
+            err() << "cannot write " << lockFile.path() << Qt::endl;
+            return 1;
+        }
+        out() << "lockfile: " << lockFile.path() << '\n'
+              << "try: curl -k -u \"riot:$(cut -d: -f4 '" << lockFile.path() << "')\" " << url
+              << QString::fromLatin1(SimulatedClient::summonerPath) << '\n';
+    } else {
+        if (!companion.start(dir, client.port(), client.password())) {
+            err() << companion.errorString() << Qt::endl;
+            return 1;
+        }
+        const QString cmdline = QStringLiteral("/proc/%1/cmdline").arg(companion.pid());
+        out() << "no lockfile; " << UxCompanion::executableName << ": " << companion.path() << " (pid "
+              << companion.pid() << ")\n"
+              << "try: curl -k -u \"riot:$(tr '\\0' '\\n' <" << cmdline
+              << " | sed -n 's/^--remoting-auth-token=//p')\" " << url
+              << QString::fromLatin1(SimulatedClient::summonerPath) << '\n';
+    }
+    out() << "ready" << Qt::endl;
     return app.exec();
 }
