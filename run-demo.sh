@@ -17,25 +17,46 @@
 #                                    (default build/window.png); fails if the
 #                                    picture shows a label or button cut off,
 #                                    or the window reaches past the screen
+#   ./run-demo.sh --no-lockfile [...]
+#                                    the client as the Chinese servers' build
+#                                    runs: no lockfile, in a folder named with
+#                                    Chinese characters and a space; the
+#                                    program reads the port and password from
+#                                    the command line of its LeagueClientUx.exe
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() {
+    echo "usage: $0 [--no-lockfile] [--headless [PNG] [--dpi N]]" >&2
+    exit 2
+}
 headless=false
 screenshot=build/window.png
 dpi=96
-if [ "${1:-}" = "--headless" ]; then
-    headless=true
-    shift
-    if [ $# -gt 0 ] && [ "$1" != "--dpi" ]; then
-        screenshot=$1
-        shift
-    fi
-    if [ "${1:-}" = "--dpi" ]; then
-        dpi=${2:?--dpi needs a number}
-        shift 2
-    fi
-    [ $# -eq 0 ] || { echo "usage: $0 [--headless [PNG] [--dpi N]]" >&2; exit 2; }
-elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+lockfile=true
+while [ $# -gt 0 ]; do
+    case $1 in
+        --headless)
+            headless=true
+            shift
+            if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
+                screenshot=$1
+                shift
+            fi
+            ;;
+        --dpi)
+            $headless || usage
+            dpi=${2:?--dpi needs a number}
+            shift 2
+            ;;
+        --no-lockfile)
+            lockfile=false
+            shift
+            ;;
+        *) usage ;;
+    esac
+done
+if ! $headless && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here: running the headless demo instead (see --headless)."
     headless=true
 fi
@@ -48,7 +69,15 @@ else
 fi
 vantorel_build build
 
-client_dir=$(mktemp -d -t vantorel-client.XXXXXX)
+work_dir=$(mktemp -d -t vantorel-client.XXXXXX)
+client_dir=$work_dir
+client_options=()
+if ! $lockfile; then
+    # Where the Chinese servers' client is often installed: a folder with
+    # Chinese characters and a space in its name.
+    client_dir="$work_dir/英雄联盟 WeGame/LeagueClient"
+    client_options=(--no-lockfile)
+fi
 client_pid=""
 xvfb_pid=""
 stop() {
@@ -58,20 +87,22 @@ stop() {
         kill -TERM "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$client_dir"
+    rm -rf "$work_dir"
 }
 trap stop INT TERM EXIT
 
-build/tools/simulatedclient/simulated-client --dir "$client_dir" &
+build/tools/simulatedclient/simulated-client --dir "$client_dir" "${client_options[@]}" >"$work_dir/client.txt" &
 client_pid=$!
-vantorel_wait_for 10 test -f "$client_dir/lockfile" \
-    || { echo "The simulated client did not start." >&2; exit 1; }
+# It says "ready" once its lockfile, or its LeagueClientUx.exe, is in place.
+vantorel_wait_for 10 grep -qx ready "$work_dir/client.txt" \
+    || { cat "$work_dir/client.txt"; echo "The simulated client did not start." >&2; exit 1; }
+cat "$work_dir/client.txt"
 
 if $headless; then
     # A 1080p screen less a task bar as tall as Windows' at that scale.
-    vantorel_virtual_display "$client_dir" "$dpi" 1920x1080 $((48 * dpi / 96))
+    vantorel_virtual_display "$work_dir" "$dpi" 1920x1080 $((48 * dpi / 96))
     xvfb_pid=$VANTOREL_XVFB_PID
-    report="$client_dir/report.jsonl"
+    report="$work_dir/report.jsonl"
     # Unset, so that the screen's own dpi sets the scale, as on a desktop.
     env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         QT_QPA_PLATFORM=xcb VANTOREL_DRIVER=session \

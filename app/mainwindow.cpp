@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString clientExeName = QStringLiteral("LeagueClient.exe");
 // What is cut off a client's executable path to get its folder: the length
 // of "/LeagueClient.exe", whichever separator precedes the name.
 const int clientExeSuffixLength = 17;
@@ -115,7 +114,7 @@ void MainWindow::showAboutDialog()
 void MainWindow::onRefresh()
 {
     ui->cbox_paths->clear();
-    ui->cbox_paths->addItems(findClientPaths(clientExeName));
+    ui->cbox_paths->addItems(findRunningClients());
 }
 
 void MainWindow::onResult(const QString &result)
@@ -221,8 +220,8 @@ QString MainWindow::chosenPath() const
     return path;
 }
 
-// Reads the lockfile of the client chosen now, listed or typed, and hands
-// its credentials to the client API, which is made here at the first
+// Reads the credentials of the client chosen now, listed or typed, and
+// hands them to the client API, which is made here at the first
 // press: every press acts on the client the window shows, at the port it
 // has now. False, the user told, when there is no path or the read failed;
 // nothing may be sent then, least of all with the credentials of another
@@ -245,6 +244,26 @@ bool MainWindow::readSelectedClient()
     const QString clientDir = path.size() < clientExeSuffixLength
         ? path
         : path.left(path.size() - clientExeSuffixLength);
+    // The lockfile first. The Chinese servers' client keeps none; its
+    // window, LeagueClientUx.exe, is started with the same credentials on
+    // its command line. Only when neither has them does the lockfile's
+    // reader say that no client runs.
+    if (!LockFileReader::hasLockFile(clientDir)) {
+        const UxCommandLineCredentials ux = readUxCredentials(clientDir);
+        switch (ux.outcome) {
+        case UxCommandLineCredentials::Outcome::Found:
+            qDebug().noquote() << "no lockfile; credentials from the command line of LeagueClientUx.exe, pid"
+                               << ux.pid << "port" << ux.port;
+            ensureLobbyManager()->setCredentials(ux.port, ux.password);
+            return true;
+        case UxCommandLineCredentials::Outcome::Denied:
+            QMessageBox::warning(this, QStringLiteral("错误!"), uxCommandLineDeniedText, QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+            return false;
+        case UxCommandLineCredentials::Outcome::NotFound:
+            break;
+        }
+    }
     if (!lockFileReader->readLockFile(clientDir))
         return false;
     ensureLobbyManager()->setCredentials(lockFileReader->port(), lockFileReader->password());

@@ -38,6 +38,13 @@ QString between(const QString &content, int from, int to)
     return content.mid(from, to - from);
 }
 
+// The folder is used as given: one from the process list carries
+// backslashes, which the file functions accept beside the '/'.
+QString lockFilePath(const QString &clientDir)
+{
+    return clientDir + QStringLiteral("/lockfile");
+}
+
 } // namespace
 
 LockFileReader::LockFileReader(QObject *parent)
@@ -45,16 +52,19 @@ LockFileReader::LockFileReader(QObject *parent)
 {
 }
 
+bool LockFileReader::hasLockFile(const QString &clientDir)
+{
+    return QFileInfo(lockFilePath(clientDir)).isFile();
+}
+
 bool LockFileReader::readLockFile(const QString &clientDir)
 {
     fields = Fields{unknown, unknown, unknown, unknown, unknown};
 
-    // The folder is used as given: one from the process list carries
-    // backslashes, which the file functions accept beside the '/'.
-    const QString path = clientDir + QStringLiteral("/lockfile");
+    const QString path = lockFilePath(clientDir);
     qDebug().noquote() << "lockfile:" << path;
 
-    if (!QFileInfo(path).isFile()) {
+    if (!hasLockFile(clientDir)) {
         warn(QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!"));
         return false;
     }

@@ -14,6 +14,9 @@ public:
     explicit LockFileReader(QObject *parent);
 
     bool readLockFile(const QString &clientDir);
+    // Whether the client's folder holds a lockfile to read: a client that
+    // keeps none is reached another way.
+    static bool hasLockFile(const QString &clientDir);
     QString port() const;
     QString password() const;
 

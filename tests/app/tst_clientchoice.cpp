@@ -1,9 +1,13 @@
 // Every press acts on the client the window shows at that moment, and every
 // failure tells the user what happened: the real window against real
-// simulated-client programs that start, stop, die, restart and hang around it.
+// simulated-client programs that start, stop, die, restart and hang around it,
+// with a lockfile as Riot's client keeps one, and without, as the Chinese
+// servers' client runs.
 
 #include "app/mainwindow.h"
 #include "clientprogram.h"
+#include "discovery/clientdiscovery.h"
+#include "discovery/procfsprocesssource.h"
 #include "modalanswerer.h"
 #include "ui/queuespanel.h"
 #include "widgetlookup.h"
@@ -35,6 +39,9 @@ enum class Scenario {
     WrongPath,    // a typed path with no client behind it
     Hanging,      // the chosen client takes the request and never answers
     FoundAtPress, // the list empty, client A started since the last search
+    Typed,        // client A's path typed
+    TypedThroughLink, // client A's path typed through a symbolic link to its folder
+    Denied,       // client A's window runs with rights that keep its command line closed
 };
 
 // What the result pane holds after the press.
@@ -63,6 +70,25 @@ int queueListRequests(const ClientProgram &client)
     return client.requests().size() - pressRequests(client).size();
 }
 
+// This machine's processes, but no command line may be read, as for a
+// client started as administrator by a program that is not.
+class DenyingProcessSource : public ProcfsProcessSource
+{
+public:
+    CommandLineRead commandLine(Handle, std::vector<std::wstring> &) override { return CommandLineRead::Denied; }
+};
+
+// Every message the program writes while a test runs: the clients'
+// passwords must reach none of them.
+QStringList messages;
+QtMessageHandler testLogHandler = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    messages.append(message);
+    testLogHandler(type, context, message);
+}
+
 struct PaintCounter : QObject
 {
     int paints = 0;
@@ -77,6 +103,7 @@ struct PaintCounter : QObject
 
 Q_DECLARE_METATYPE(Scenario)
 Q_DECLARE_METATYPE(Pane)
+Q_DECLARE_METATYPE(ClientProgram::Kind)
 
 class TestClientChoice : public QObject
 {
@@ -91,7 +118,7 @@ private slots:
     void lateQueueListMarksNothing();
 
 private:
-    bool setUp(Scenario scenario);
+    bool setUp(Scenario scenario, ClientProgram::Kind kind);
     ClientProgram *clientShown() const;
     bool chooseListed(const ClientProgram &client);
     bool readSummoner();
@@ -109,6 +136,8 @@ private:
 
 void TestClientChoice::init()
 {
+    messages.clear();
+    testLogHandler = qInstallMessageHandler(collect);
     a = std::make_unique<ClientProgram>();
     b = std::make_unique<ClientProgram>();
     answerer = std::make_unique<ModalAnswerer>();
@@ -120,6 +149,8 @@ void TestClientChoice::init()
 
 void TestClientChoice::cleanup()
 {
+    qInstallMessageHandler(testLogHandler);
+    setProcessSourceFactory({});
     window.reset();
     answerer.reset();
     a.reset();
@@ -159,20 +190,30 @@ ClientProgram *TestClientChoice::clientShown() const
     const QString path = child<QRadioButton>(window.get(), "rbtn_getPath_manual")->isChecked()
         ? child<QLineEdit>(window.get(), "lineEdit_path")->text()
         : child<QComboBox>(window.get(), "cbox_paths")->currentText();
+    // A typed path may lead through a link.
+    const auto folderOf = [](const QString &exePath) {
+        return QFileInfo(QFileInfo(exePath).absolutePath()).canonicalFilePath();
+    };
     for (ClientProgram *client : {a.get(), b.get()}) {
-        if (client->exePath() == path)
+        if (!folderOf(path).isEmpty() && folderOf(client->exePath()) == folderOf(path))
             return client;
     }
     return nullptr;
 }
 
 // Brings the clients and the window to the moment before the press.
-bool TestClientChoice::setUp(Scenario scenario)
+bool TestClientChoice::setUp(Scenario scenario, ClientProgram::Kind kind)
 {
     const auto fail = [](const char *what) {
         qWarning("set-up failed: %s", what);
         return false;
     };
+    a->kind = kind;
+    // Players' folders are often named so.
+    if (kind != ClientProgram::Kind::Lockfile)
+        a->folder = QStringLiteral("英雄联盟 WeGame");
+    if (!QDir().mkpath(a->clientDir()))
+        return fail("client A's folder");
     if (!a->start())
         return fail("client A");
     if (!b->start(scenario == Scenario::Hanging ? QStringList{QStringLiteral("--delay"), QStringLiteral("60000")}
@@ -206,6 +247,22 @@ bool TestClientChoice::setUp(Scenario scenario)
         return true;
     case Scenario::Hanging:
         return chooseListed(*b) || fail("hanging client listed");
+    case Scenario::Typed:
+    case Scenario::TypedThroughLink: {
+        QString typed = a->exePath();
+        if (scenario == Scenario::TypedThroughLink) {
+            const QString link = noClient.filePath(QStringLiteral("链接 to client"));
+            if (!QFile::link(a->clientDir(), link))
+                return fail("link");
+            typed = link + QStringLiteral("/LeagueClient.exe");
+        }
+        child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
+        child<QLineEdit>(window.get(), "lineEdit_path")->setText(typed);
+        return true;
+    }
+    case Scenario::Denied:
+        setProcessSourceFactory([] { return std::make_unique<DenyingProcessSource>(); });
+        return true;
     default:
         return true;
     }
@@ -214,6 +271,7 @@ bool TestClientChoice::setUp(Scenario scenario)
 void TestClientChoice::pressActsOnTheClientShownNow_data()
 {
     QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<ClientProgram::Kind>("kind"); // client A's
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QStringList>("boxes"); // their texts, in order
     QTest::addColumn<Pane>("pane");
@@ -225,42 +283,71 @@ void TestClientChoice::pressActsOnTheClientShownNow_data()
     const QByteArray queueId("btn_createFromQueueId");
     const QByteArray practice("btn_create5V5Tutorial");
     const QString refused = QStringLiteral("未能连接到游戏客户端：连接被拒绝。");
+    const auto lockfile = ClientProgram::Kind::Lockfile;
+    const auto noLockfileKind = ClientProgram::Kind::NoLockfile;
 
-    QTest::newRow("switched back, summoner") << Scenario::SwitchedBack << summoner << QStringList() << Pane::Answer
+    QTest::newRow("switched back, summoner") << Scenario::SwitchedBack << lockfile << summoner << QStringList() << Pane::Answer
                                              << QString() << true;
-    QTest::newRow("switched back, JSON") << Scenario::SwitchedBack << json << QStringList() << Pane::Answer << QString()
+    QTest::newRow("switched back, JSON") << Scenario::SwitchedBack << lockfile << json << QStringList() << Pane::Answer << QString()
                                          << true;
-    QTest::newRow("switched back, queue id") << Scenario::SwitchedBack << queueId << QStringList() << Pane::Answer
+    QTest::newRow("switched back, queue id") << Scenario::SwitchedBack << lockfile << queueId << QStringList() << Pane::Answer
                                              << QString() << true;
-    QTest::newRow("switched back, practice tool") << Scenario::SwitchedBack << practice << QStringList() << Pane::Answer
+    QTest::newRow("switched back, practice tool") << Scenario::SwitchedBack << lockfile << practice << QStringList() << Pane::Answer
                                                   << QString() << true;
-    QTest::newRow("restarted on a new port") << Scenario::Restarted << queueId << QStringList() << Pane::Answer
+    QTest::newRow("restarted on a new port") << Scenario::Restarted << lockfile << queueId << QStringList() << Pane::Answer
                                              << QString() << true;
-    QTest::newRow("stopped") << Scenario::Stopped << queueId << QStringList{noLockfile} << Pane::Unchanged << QString()
+    QTest::newRow("stopped") << Scenario::Stopped << lockfile << queueId << QStringList{noLockfile} << Pane::Unchanged << QString()
                              << false;
     // Sent to the port in the lockfile, where nothing listens.
-    QTest::newRow("killed, JSON") << Scenario::Killed << json << QStringList() << Pane::Note << refused << false;
+    QTest::newRow("killed, JSON") << Scenario::Killed << lockfile << json << QStringList() << Pane::Note << refused << false;
     // The summoner reply without a summoner keeps its box; the pane says why.
-    QTest::newRow("killed, summoner") << Scenario::Killed << summoner << QStringList{nameCritical} << Pane::Note
+    QTest::newRow("killed, summoner") << Scenario::Killed << lockfile << summoner << QStringList{nameCritical} << Pane::Note
                                       << refused << false;
-    QTest::newRow("wrong path") << Scenario::WrongPath << summoner << QStringList{noLockfile} << Pane::Unchanged
+    QTest::newRow("wrong path") << Scenario::WrongPath << lockfile << summoner << QStringList{noLockfile} << Pane::Unchanged
                                 << QString() << false;
-    QTest::newRow("never answers") << Scenario::Hanging << json << QStringList() << Pane::Note
+    QTest::newRow("never answers") << Scenario::Hanging << lockfile << json << QStringList() << Pane::Note
                                    << QStringLiteral("游戏客户端在 15 秒内没有任何回应，请求已取消。") << true;
-    QTest::newRow("found at the press") << Scenario::FoundAtPress << summoner << QStringList() << Pane::Answer
+    QTest::newRow("found at the press") << Scenario::FoundAtPress << lockfile << summoner << QStringList() << Pane::Answer
                                         << QString() << true;
+
+    // The Chinese servers' client keeps no lockfile: its window's command
+    // line carries the credentials, behind the Riot Client's pair.
+    QTest::newRow("no lockfile: listed, summoner") << Scenario::SwitchedBack << noLockfileKind << summoner
+                                                   << QStringList() << Pane::Answer << QString() << true;
+    QTest::newRow("no lockfile: listed, queue id") << Scenario::SwitchedBack << noLockfileKind << queueId
+                                                   << QStringList() << Pane::Answer << QString() << true;
+    QTest::newRow("no lockfile: typed, practice tool") << Scenario::Typed << noLockfileKind << practice
+                                                       << QStringList() << Pane::Answer << QString() << true;
+    QTest::newRow("no lockfile: typed through a link, summoner") << Scenario::TypedThroughLink << noLockfileKind
+                                                                 << summoner << QStringList() << Pane::Answer
+                                                                 << QString() << true;
+    QTest::newRow("no lockfile: restarted with a new port and password")
+        << Scenario::Restarted << noLockfileKind << json << QStringList() << Pane::Answer << QString() << true;
+    QTest::newRow("only the window runs: listed, summoner")
+        << Scenario::SwitchedBack << ClientProgram::Kind::UxOnly << summoner << QStringList() << Pane::Answer
+        << QString() << true;
+    QTest::newRow("only the window runs: found at the press")
+        << Scenario::FoundAtPress << ClientProgram::Kind::UxOnly << summoner << QStringList() << Pane::Answer
+        << QString() << true;
+    // Neither a lockfile nor a window: the lockfile's warning, as before.
+    QTest::newRow("no lockfile: stopped") << Scenario::Stopped << noLockfileKind << queueId << QStringList{noLockfile}
+                                          << Pane::Unchanged << QString() << false;
+    QTest::newRow("no lockfile: command line closed to this program")
+        << Scenario::Denied << noLockfileKind << summoner << QStringList{uxCommandLineDeniedText} << Pane::Unchanged
+        << QString() << false;
 }
 
 void TestClientChoice::pressActsOnTheClientShownNow()
 {
     QFETCH(Scenario, scenario);
+    QFETCH(ClientProgram::Kind, kind);
     QFETCH(QByteArray, button);
     QFETCH(QStringList, boxes);
     QFETCH(Pane, pane);
     QFETCH(QString, note);
     QFETCH(bool, arrives);
 
-    QVERIFY(setUp(scenario));
+    QVERIFY(setUp(scenario, kind));
     answerer->clear();
     const QList<ClientProgram *> clients{a.get(), b.get()};
     QMap<ClientProgram *, int> before;
@@ -365,6 +452,15 @@ void TestClientChoice::pressActsOnTheClientShownNow()
         // Qt's time-out is a coarse timer, which may fire up to 5% early.
         QVERIFY2(elapsed >= 14250 && elapsed < 25000, qPrintable(QString::number(elapsed)));
         QVERIFY2(counter.paints >= 100, qPrintable(QString::number(counter.paints)));
+    }
+
+    // The program logs what it read and what came back, but never a
+    // client's password, wherever it came from.
+    for (ClientProgram *client : clients) {
+        const QString password = client->password();
+        QVERIFY(!password.isEmpty() || scenario == Scenario::Stopped);
+        for (const QString &message : qAsConst(messages))
+            QVERIFY2(password.isEmpty() || !message.contains(password), qPrintable(message));
     }
 
     // The queue number steps on only when its lobby was asked for.

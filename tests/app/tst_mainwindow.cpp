@@ -248,7 +248,7 @@ void TestMainWindow::startUp()
     QStringList listed;
     for (int i = 0; i < paths->count(); ++i)
         listed.append(paths->itemText(i));
-    QCOMPARE(listed, findClientPaths(QStringLiteral("LeagueClient.exe")));
+    QCOMPARE(listed, findRunningClients());
     QCOMPARE(answerer->count(), 1);
 }
 
