@@ -9,13 +9,19 @@
 # 144 is a Windows laptop at 150 %), which wine takes from its prefix's
 # LogPixels as Windows does from the display settings.
 #
-# Usage: run-session.sh <source folder> <Linux build folder> [DPI]
+# With "no-lockfile", the client runs as the Chinese servers' build does,
+# without a lockfile, and the idle program also runs under wine as its
+# LeagueClientUx.exe, with the arguments the client gave its own: the
+# program must read the port and password from that command line.
+#
+# Usage: run-session.sh <source folder> <Linux build folder> [DPI [no-lockfile]]
 set -euo pipefail
 
 source_dir=$1
 build_dir=$2
 . "$source_dir/tests/windows/session.sh"
-vantorel_windows_session "$source_dir" "$build_dir" "${3:-96}"
+kind=${4:-lockfile}
+vantorel_windows_session "$source_dir" "$build_dir" "${3:-96}" "$kind"
 
 program_dir="$VANTOREL_WORK/Vantorel 程序"
 cp -r "$VANTOREL_WINDOWS_FOLDER" "$program_dir"
@@ -26,4 +32,15 @@ VANTOREL_PIDS+=($!)
 vantorel_wait_for 30 test -f "$VANTOREL_WINDOWS_CLIENT_DIR/idle-ready" \
     || vantorel_fail "the idle LeagueClient.exe did not start under wine"
 
-VANTOREL_WINDOWS_PROGRAM_DIR=$program_dir "$build_dir/tests/windows/tst_windowsprogram"
+if [ "$kind" = no-lockfile ]; then
+    # The marker first, as the idle program takes it; then the client's
+    # arguments, the program's own name left out.
+    mapfile -d '' -t ux_arguments <"$VANTOREL_WORK/ux-arguments"
+    (cd "$VANTOREL_WINDOWS_CLIENT_DIR" && exec wine LeagueClientUx.exe ux-ready "${ux_arguments[@]:1}") >/dev/null 2>&1 &
+    VANTOREL_PIDS+=($!)
+    vantorel_wait_for 30 test -f "$VANTOREL_WINDOWS_CLIENT_DIR/ux-ready" \
+        || vantorel_fail "the idle LeagueClientUx.exe did not start under wine"
+fi
+
+VANTOREL_WINDOWS_PROGRAM_DIR=$program_dir VANTOREL_WINDOWS_CLIENT_KIND=$kind \
+    "$build_dir/tests/windows/tst_windowsprogram"

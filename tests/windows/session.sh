@@ -23,22 +23,26 @@ vantorel_windows_names() {
         VANTOREL_WINDOWS_QT_TEST VANTOREL_WINDOWS_PROBES VANTOREL_WINDOWS_IDLE
 }
 
-# vantorel_windows_session SOURCE BUILD [DPI]: names what build-program.sh
-# made (vantorel_windows_names), makes a work folder that goes when the
-# script ends (VANTOREL_WORK, vantorel_wine_work), and starts there: an X
-# display of its own, a 1920 x 1080 screen whose work area leaves out a
-# 72-pixel task bar, which wine reports as the monitor's; a fresh wine prefix
-# with a CJK font, at DPI dots per inch (96: 100 %; 144: 150 %, set as
-# LogPixels, as Windows keeps the display's scale); and the simulated client
-# of BUILD running from "$VANTOREL_WORK/客户端 c" (a space and Chinese
+# vantorel_windows_session SOURCE BUILD [DPI [KIND]]: names what
+# build-program.sh made (vantorel_windows_names), makes a work folder that
+# goes when the script ends (VANTOREL_WORK, vantorel_wine_work), and starts
+# there: an X display of its own, a 1920 x 1080 screen whose work area leaves
+# out a 72-pixel task bar, which wine reports as the monitor's; a fresh wine
+# prefix with a CJK font, at DPI dots per inch (96: 100 %; 144: 150 %, set
+# as LogPixels, as Windows keeps the display's scale); and the simulated
+# client of BUILD running from "$VANTOREL_WORK/客户端 c" (a space and Chinese
 # characters in the name), its record in $VANTOREL_WORK/record.jsonl. The
 # idle Windows program waits there as LeagueClient.exe, not started: the
 # program's own process search lists it only once it runs under wine in the
-# same prefix. Exports VANTOREL_WINDOWS_CLIENT_DIR, VANTOREL_WINDOWS_RECORD
-# and VANTOREL_WINDOWS_SCREEN ("1920x1080 DPI 72": the screen, its dpi and
-# its task bar's height).
+# same prefix. KIND "no-lockfile" starts the client as the Chinese servers'
+# build runs, without a lockfile: the idle program then also waits there as
+# LeagueClientUx.exe, and $VANTOREL_WORK/ux-arguments holds the arguments
+# the client started its own LeagueClientUx.exe with, as /proc keeps them.
+# Exports VANTOREL_WINDOWS_CLIENT_DIR, VANTOREL_WINDOWS_RECORD and
+# VANTOREL_WINDOWS_SCREEN ("1920x1080 DPI 72": the screen, its dpi and its
+# task bar's height).
 vantorel_windows_session() {
-    local build_dir=$2 dpi=${3:-96} screen=1920x1080 taskbar=72
+    local build_dir=$2 dpi=${3:-96} kind=${4:-lockfile} screen=1920x1080 taskbar=72
     vantorel_windows_names "$1" "$build_dir"
     vantorel_wine_work "$(mktemp -d /tmp/vantorel-windows.XXXXXX)"
 
@@ -57,14 +61,25 @@ vantorel_windows_session() {
 
     export VANTOREL_WINDOWS_CLIENT_DIR="$VANTOREL_WORK/客户端 c" \
         VANTOREL_WINDOWS_RECORD=$VANTOREL_WORK/record.jsonl
+    local options=()
+    [ "$kind" = no-lockfile ] && options=(--no-lockfile)
     "$build_dir/tools/simulatedclient/simulated-client" --dir "$VANTOREL_WINDOWS_CLIENT_DIR" \
-        --record "$VANTOREL_WINDOWS_RECORD" >/dev/null &
+        --record "$VANTOREL_WINDOWS_RECORD" "${options[@]}" >"$VANTOREL_WORK/client.txt" &
     VANTOREL_PIDS+=($!)
-    vantorel_wait_for 10 test -f "$VANTOREL_WINDOWS_CLIENT_DIR/lockfile" \
+    vantorel_wait_for 10 grep -qx ready "$VANTOREL_WORK/client.txt" \
         || vantorel_fail "the simulated client did not start"
     # The simulated client runs as LeagueClient.exe from that folder, a
     # Linux program that wine does not list. The idle Windows program takes
     # the name (the running client keeps its own file).
     cp "$VANTOREL_WINDOWS_IDLE" "$VANTOREL_WINDOWS_CLIENT_DIR/.idle.exe"
     mv -f "$VANTOREL_WINDOWS_CLIENT_DIR/.idle.exe" "$VANTOREL_WINDOWS_CLIENT_DIR/LeagueClient.exe"
+    if [ "$kind" = no-lockfile ]; then
+        [ ! -e "$VANTOREL_WINDOWS_CLIENT_DIR/lockfile" ] || vantorel_fail "the client keeps a lockfile"
+        local ux_pid
+        ux_pid=$(sed -n 's/^.*LeagueClientUx\.exe: .* (pid \([0-9]*\))$/\1/p' "$VANTOREL_WORK/client.txt")
+        cp "/proc/$ux_pid/cmdline" "$VANTOREL_WORK/ux-arguments" \
+            || vantorel_fail "the client's LeagueClientUx.exe does not run"
+        cp "$VANTOREL_WINDOWS_IDLE" "$VANTOREL_WINDOWS_CLIENT_DIR/.idle.exe"
+        mv -f "$VANTOREL_WINDOWS_CLIENT_DIR/.idle.exe" "$VANTOREL_WINDOWS_CLIENT_DIR/LeagueClientUx.exe"
+    fi
 }

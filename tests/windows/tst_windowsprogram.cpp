@@ -76,8 +76,11 @@ void TestWindowsProgram::session()
     const QString output = work.filePath(QStringLiteral("report.jsonl"));
     const QString goOn = work.filePath(QStringLiteral("go-on"));
     // Kept in the test's working folder (build/tests/windows) to look at.
+    const QString kind = qEnvironmentVariable("VANTOREL_WINDOWS_CLIENT_KIND", QStringLiteral("lockfile"));
     const QString screen = QDir::current().filePath(
-        QStringLiteral("screen-under-wine-%1dpi.png").arg(qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").section(QLatin1Char(' '), 1, 1)));
+        QStringLiteral("screen-under-wine-%1dpi%2.png")
+            .arg(qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").section(QLatin1Char(' '), 1, 1),
+                 kind == QLatin1String("lockfile") ? QString() : QLatin1Char('-') + kind));
     // As the program's own process search lists it: drive letter, backslashes.
     const QString clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
 
