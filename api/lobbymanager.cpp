@@ -13,6 +13,17 @@ namespace {
 
 // The reply's property that carries the caller's mark of the client.
 const char *const clientTagProperty = "vantorelClientTag";
+// The lobby reply's property that carries the queue its body asked for.
+const char *const queueIdProperty = "vantorelQueueId";
+
+// The queue a lobby body names: its member "queueId", a whole number.
+std::optional<int> queueIdOf(const QString &body)
+{
+    const QJsonValue id = QJsonDocument::fromJson(body.toUtf8()).object().value(QStringLiteral("queueId"));
+    if (!id.isDouble() || id.toDouble() != double(id.toInt()))
+        return std::nullopt;
+    return id.toInt();
+}
 
 // The credentials travel as the URL's user info; the client asks for them
 // with a 401 challenge and the network access manager answers it. Both
@@ -70,18 +81,25 @@ void LobbyManager::requestQueues(int clientTag)
 
 void LobbyManager::createLobbyFromJson(const QString &json)
 {
-    sendPost(lobbyUrl, json);
+    sendLobby(json);
 }
 
 void LobbyManager::createLobbyFromQueueId(quint16 queueId)
 {
-    sendPost(lobbyUrl, QStringLiteral("{\"queueId\":%1}").arg(queueId));
+    sendLobby(QStringLiteral("{\"queueId\":%1}").arg(queueId));
 }
 
 void LobbyManager::createPracticeToolLobby(const QString &lobbyName, quint8 teamSize)
 {
     const QByteArray json = QJsonDocument(practiceToolLobby(lobbyName, teamSize)).toJson(QJsonDocument::Compact);
-    sendPost(lobbyUrl, QString::fromUtf8(json));
+    sendLobby(QString::fromUtf8(json));
+}
+
+void LobbyManager::sendLobby(const QString &body)
+{
+    QNetworkReply *reply = sendPost(lobbyUrl, body);
+    if (const std::optional<int> queueId = queueIdOf(body))
+        reply->setProperty(queueIdProperty, *queueId);
 }
 
 void LobbyManager::onReplyFinished(QNetworkReply *reply)
@@ -94,9 +112,21 @@ void LobbyManager::onReplyFinished(QNetworkReply *reply)
         finishQueueReply(reply, body);
         return;
     }
-    if (url.endsWith(currentSummonerPath))
+    ClientAnswer answer;
+    answer.request = url.endsWith(currentSummonerPath) ? ClientAnswer::Request::Summoner : ClientAnswer::Request::Lobby;
+    answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.error = reply->error();
+    if (answer.error != QNetworkReply::NoError)
+        answer.errorText = errorTextWithoutCredentials(reply);
+    answer.body = body;
+    const QVariant queueId = reply->property(queueIdProperty);
+    if (queueId.isValid())
+        answer.queueId = queueId.toInt();
+
+    if (answer.request == ClientAnswer::Request::Summoner)
         emit summonerInfo(SummonerInfo::fromJson(body));
     finishReply(reply, body);
+    emit answered(answer);
 }
 
 void LobbyManager::finishQueueReply(QNetworkReply *reply, const QByteArray &body)

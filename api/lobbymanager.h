@@ -5,6 +5,8 @@
 #include "api/httpmanager.h"
 #include "api/summonerinfo.h"
 
+#include <optional>
+
 // The path of the signed-in summoner; it builds the summoner URL and
 // recognises the summoner reply.
 extern const QString currentSummonerPath;
@@ -19,6 +21,20 @@ struct QueueListFailure
     int httpStatus = 0; // 0: no HTTP answer
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText; // without the URL's credentials
+};
+
+// What came of a summoner read or a lobby creation: what the line under
+// the buttons tells the user.
+struct ClientAnswer
+{
+    enum class Request { Summoner, Lobby };
+    Request request = Request::Summoner;
+    int httpStatus = 0; // 0: no HTTP answer
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText; // without the URL's credentials
+    QByteArray body;
+    // The queue a lobby was asked for, when its body names one.
+    std::optional<int> queueId;
 };
 
 // The game client's local API: the current summoner, the queue list and
@@ -46,12 +62,15 @@ signals:
     void summonerInfo(const SummonerInfo &info);
     void queuesRead(int clientTag, const QList<ClientQueue> &queues);
     void queuesFailed(int clientTag, const QueueListFailure &failure);
+    // For every summoner and lobby reply, after result() and requestFailed().
+    void answered(const ClientAnswer &answer);
 
 public slots:
     void onReplyFinished(QNetworkReply *reply) override;
 
 private:
     void finishQueueReply(QNetworkReply *reply, const QByteArray &body);
+    void sendLobby(const QString &body);
 
     QString lobbyUrl;
     QString port;

@@ -42,6 +42,11 @@ QString requestFailureNote(QNetworkReply::NetworkError error, const QString &err
     return QStringLiteral("%1\n%2\n（Qt：%3）").arg(explanation.what, explanation.advice, errorText);
 }
 
+QString requestFailureSummary(QNetworkReply::NetworkError error, int timeoutSeconds)
+{
+    return explain(error, timeoutSeconds).what;
+}
+
 QString queueListFailureNote(const QueueListFailure &failure, int timeoutSeconds)
 {
     // A client from before the list existed does not know the path.

@@ -11,6 +11,9 @@ struct QueueListFailure;
 // is given up after `timeoutSeconds` without a byte moving.
 QString requestFailureNote(QNetworkReply::NetworkError error, const QString &errorText, int timeoutSeconds);
 
+// What happened, alone, in one line: the note's first.
+QString requestFailureSummary(QNetworkReply::NetworkError error, int timeoutSeconds);
+
 // Why the client's queue list could not be read, in a line or two: the
 // tool tip of the queue panel's failure line.
 QString queueListFailureNote(const QueueListFailure &failure, int timeoutSeconds);

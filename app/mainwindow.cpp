@@ -1,17 +1,21 @@
 #include "app/mainwindow.h"
 
 #include <QDebug>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 #include <QSpinBox>
 #include <ctime>
 
 #include "api/lobbymanager.h"
 #include "app/aboutdialog.h"
 #include "app/failurenote.h"
+#include "app/outcomeline.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
 #include "ui/queuespanel.h"
+#include "ui/wrappedlabel.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -97,6 +101,7 @@ LobbyManager *MainWindow::ensureLobbyManager()
         connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::askForQueues);
         connect(lobbyManager, &LobbyManager::queuesRead, this, &MainWindow::onQueuesRead);
         connect(lobbyManager, &LobbyManager::queuesFailed, this, &MainWindow::onQueuesFailed);
+        connect(lobbyManager, &LobbyManager::answered, this, &MainWindow::onAnswered);
     }
     return lobbyManager;
 }
@@ -156,10 +161,39 @@ bool MainWindow::hasSummonerInfo()
 {
     if (currentSummoner.summonerId != 0)
         return true;
-    QMessageBox::warning(this, QStringLiteral("警告!"),
-                         QStringLiteral("请先获取召唤师信息在进行创建！"),
-                         QMessageBox::Ok, QMessageBox::NoButton);
+    refuse(QStringLiteral("警告!"), QStringLiteral("请先获取召唤师信息在进行创建！"));
     return false;
+}
+
+// A press that sends nothing: the box says why, and the line keeps it.
+void MainWindow::refuse(const QString &title, const QString &text)
+{
+    QMessageBox::warning(this, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    showOutcome(notSentLine(text));
+}
+
+// The words say how it went; a dynamic property gives them the style
+// sheet's colour for it.
+void MainWindow::showOutcome(const OutcomeLine &line)
+{
+    WrappedLabel *label = ui->lbl_outcome;
+    label->setWrappedText(line.text);
+    const char *tone = line.tone == OutcomeLine::Tone::Success ? "success"
+        : line.tone == OutcomeLine::Tone::Failure              ? "failure"
+                                                               : "";
+    if (label->property("outcome").toString() == QLatin1String(tone))
+        return;
+    label->setProperty("outcome", QLatin1String(tone));
+    label->style()->unpolish(label);
+    label->style()->polish(label);
+}
+
+void MainWindow::onAnswered(const ClientAnswer &answer)
+{
+    const int timeoutSeconds = lobbyManager->transferTimeout() / 1000;
+    showOutcome(answer.request == ClientAnswer::Request::Summoner
+                    ? summonerOutcome(answer, timeoutSeconds)
+                    : lobbyOutcome(answer, queuesPanel->catalogue(), timeoutSeconds));
 }
 
 void MainWindow::initQueuesPanel()
@@ -233,9 +267,7 @@ bool MainWindow::readSelectedClient()
         onRefresh();
     const QString path = chosenPath();
     if (path.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("警告!"),
-                             QStringLiteral("请先开启游戏再获取召唤师信息！"),
-                             QMessageBox::Ok, QMessageBox::NoButton);
+        refuse(QStringLiteral("警告!"), QStringLiteral("请先开启游戏再获取召唤师信息！"));
         return false;
     }
 
@@ -257,15 +289,16 @@ bool MainWindow::readSelectedClient()
             ensureLobbyManager()->setCredentials(ux.port, ux.password);
             return true;
         case UxCommandLineCredentials::Outcome::Denied:
-            QMessageBox::warning(this, QStringLiteral("错误!"), uxCommandLineDeniedText, QMessageBox::Ok,
-                                 QMessageBox::NoButton);
+            refuse(QStringLiteral("错误!"), uxCommandLineDeniedText);
             return false;
         case UxCommandLineCredentials::Outcome::NotFound:
             break;
         }
     }
-    if (!lockFileReader->readLockFile(clientDir))
+    if (!lockFileReader->readLockFile(clientDir)) {
+        showOutcome(notSentLine(lockFileReader->failureText()));
         return false;
+    }
     ensureLobbyManager()->setCredentials(lockFileReader->port(), lockFileReader->password());
     return true;
 }
@@ -276,6 +309,7 @@ void MainWindow::on_btn_getSummonerInfo_clicked()
         return;
     lobbyManager->requestSummonerInfo();
     summonerChoice = clientChoice;
+    showOutcome(readingSummonerLine());
 }
 
 void MainWindow::on_btn_createFromJson_clicked()
@@ -283,6 +317,7 @@ void MainWindow::on_btn_createFromJson_clicked()
     if (!hasSummonerInfo() || !readSelectedClient())
         return;
     lobbyManager->createLobbyFromJson(ui->textEdit_json->toPlainText());
+    showOutcome(creatingLobbyLine());
 }
 
 void MainWindow::on_btn_createFromQueueId_clicked()
@@ -291,6 +326,7 @@ void MainWindow::on_btn_createFromQueueId_clicked()
         return;
     const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
     lobbyManager->createLobbyFromQueueId(queueId);
+    showOutcome(creatingLobbyLine());
 
     // The spin box clamps a step past its maximum.
     switch (ui->cbox_increment->currentIndex()) {
@@ -319,4 +355,5 @@ QT_WARNING_DISABLE_DEPRECATED
 QT_WARNING_POP
     lobbyManager->createPracticeToolLobby(
         QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5);
+    showOutcome(creatingLobbyLine());
 }

@@ -7,6 +7,8 @@
 #include "api/clientqueues.h"
 #include "api/summonerinfo.h"
 
+struct ClientAnswer;
+struct OutcomeLine;
 class LobbyManager;
 class LockFileReader;
 class QueuesPanel;
@@ -32,6 +34,7 @@ private slots:
     void askForQueues(const SummonerInfo &info);
     void onQueuesRead(int clientTag, const QList<ClientQueue> &queues);
     void onQueuesFailed(int clientTag, const QueueListFailure &failure);
+    void onAnswered(const ClientAnswer &answer);
     void on_btn_getSummonerInfo_clicked();
     void on_btn_createFromJson_clicked();
     void on_btn_createFromQueueId_clicked();
@@ -42,6 +45,8 @@ private:
     LobbyManager *ensureLobbyManager();
     QString chosenPath() const;
     bool readSelectedClient();
+    void refuse(const QString &title, const QString &text);
+    void showOutcome(const OutcomeLine &line);
     void initQueuesPanel();
 
     Ui_MainWindow *ui;

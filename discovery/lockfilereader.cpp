@@ -9,11 +9,6 @@ namespace {
 
 const QString unknown = QStringLiteral("unknow");
 
-void warn(const QString &text)
-{
-    QMessageBox::warning(nullptr, QStringLiteral("错误!"), text);
-}
-
 // The positions of the last four ':' of the content, in order; false when
 // it holds fewer. Splitting there gives exactly what the greedy pattern
 // "(.*):(.*):(.*):(.*):(.*)" captures when matched against the whole
@@ -60,6 +55,11 @@ bool LockFileReader::hasLockFile(const QString &clientDir)
 bool LockFileReader::readLockFile(const QString &clientDir)
 {
     fields = Fields{unknown, unknown, unknown, unknown, unknown};
+    failure.clear();
+    const auto warn = [this](const QString &text) {
+        failure = text;
+        QMessageBox::warning(nullptr, QStringLiteral("错误!"), text);
+    };
 
     const QString path = lockFilePath(clientDir);
     qDebug().noquote() << "lockfile:" << path;

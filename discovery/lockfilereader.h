@@ -19,6 +19,9 @@ public:
     static bool hasLockFile(const QString &clientDir);
     QString port() const;
     QString password() const;
+    // What the box of the last failed read said; empty after a read that
+    // succeeded.
+    QString failureText() const { return failure; }
 
 private:
     // The five fields, in the file's order; null until the first read.
@@ -30,6 +33,7 @@ private:
         QString password;
         QString protocol;
     } fields;
+    QString failure;
 };
 
 #endif

@@ -120,6 +120,20 @@ QString QueueCatalogue::clientName(int id) const
     return index == indexById.constEnd() ? QString() : nameOf(clientQueues.at(*index));
 }
 
+QString QueueCatalogue::queueName(int id) const
+{
+    const QString fromClient = clientName(id);
+    if (!fromClient.isEmpty())
+        return fromClient;
+    for (const Group &group : fixedGroups()) {
+        for (const QueuesInfo &queue : group.queues) {
+            if (queue.id == id)
+                return queue.name;
+        }
+    }
+    return QString();
+}
+
 QString QueueCatalogue::nameOf(const ClientQueue &queue) const
 {
     if (queue.name.isEmpty())

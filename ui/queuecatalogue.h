@@ -54,6 +54,9 @@ public:
     // queue of the list has that name too, or the description alone where
     // the name is empty; empty when the client has neither.
     QString clientName(int id) const;
+    // The queue's name as the user knows it: the client's where its list
+    // has one, otherwise the fixed row's; empty when neither knows the queue.
+    QString queueName(int id) const;
     // The queues the client offers beyond the fixed rows, by id, with the
     // client's names; only ids from 0 to `highestId`, the numbers the
     // window can send.

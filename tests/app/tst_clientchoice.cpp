@@ -411,6 +411,10 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     for (const SeenBox &box : answerer->boxes())
         seen.append(box.text);
     QCOMPARE(seen, boxes);
+    // A press that sent nothing says so in the line, with the box's reason.
+    if (pane == Pane::Unchanged)
+        QCOMPARE(child<QLabel>(window.get(), "lbl_outcome")->text(),
+                 QStringLiteral("未发送请求：") + boxes.last().section(QLatin1Char('\n'), 0, 0));
 
     // The request reached the client shown and no other, once.
     if (scenario == Scenario::FoundAtPress)

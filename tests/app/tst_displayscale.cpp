@@ -1,7 +1,10 @@
 // The real program's window on X displays of 100 % to 200 % scale, as the
 // desktop shows it (Qt's xcb platform on Xvfb): nothing cut off, the whole
-// window above the task bar, at start and at its minimum size.
+// window above the task bar, at start and at its minimum size, and the line
+// of a press whole at its longest.
 
+#include "app/outcomeline.h"
+#include "clientprogram.h"
 #include "drivenrun.h"
 #include "virtualdisplay.h"
 #include "windowfit.h"
@@ -46,15 +49,28 @@ void TestDisplayScale::fitsTheScreen()
     VirtualDisplay display;
     QVERIFY2(display.start(screen, dpi, taskBar), "Xvfb or xprop did not start");
     QVERIFY2(!windowManager || display.startWindowManager(), "openbox did not start");
+    // A client that makes a lobby with a name longer than the line holds:
+    // the longest line the program writes, wrapped over several.
+    ClientProgram client;
+    QVERIFY(client.start());
+    const QString lobbyName = QString(QStringLiteral("英雄联盟自定义训练房间")).repeated(30);
+    const QString json = QStringLiteral(
+        R"({"customGameLobby":{"configuration":{"gameMode":"PRACTICETOOL","mapId":11,"mutators":{"id":1},)"
+        R"("spectatorPolicy":"AllAllowed","teamSize":5},"lobbyName":"%1","lobbyPassword":null},"isCustom":true})")
+                             .arg(lobbyName);
     QProcessEnvironment env;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display.name);
+    env.insert(QStringLiteral("VANTOREL_DRIVER_CLIENT"), client.exePath());
+    env.insert(QStringLiteral("VANTOREL_DRIVER_JSON"), json);
     const DrivenRun run = runDriven(QStringLiteral(DRIVEN_PROGRAM), QStringLiteral("fit"), env);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.with(QStringLiteral("error")).isEmpty(), run.log.constData());
 
     const QList<QJsonObject> fits = run.with(QStringLiteral("fit"));
-    QCOMPARE(fits.size(), 2);
+    QCOMPARE(fits.size(), 3);
+    const QString line = fits.at(1).value(QStringLiteral("outcome")).toObject().value(QStringLiteral("text")).toString();
+    QVERIFY2(line.startsWith(QStringLiteral("已创建自定义房间：英雄联盟")) && line.size() == outcomeLineLimit, qPrintable(line));
     for (const QJsonObject &fit : fits) {
         verifyFit(fit, screen, scale, taskBar);
         if (QTest::currentTestFailed())
@@ -64,7 +80,7 @@ void TestDisplayScale::fitsTheScreen()
     const QJsonObject start = fits.at(0);
     QCOMPARE(start.value(QStringLiteral("queuesScroll")).toInt() == 0, wholeListAtStart);
     QCOMPARE(fitRect(start, "frame").height() > fitRect(start, "geometry").height(), windowManager);
-    const QJsonObject smallest = fits.at(1);
+    const QJsonObject smallest = fits.at(2);
     const QJsonArray minimum = smallest.value(QStringLiteral("minimumSize")).toArray();
     QCOMPARE(fitRect(smallest, "geometry").size(), QSize(minimum.at(0).toInt(), minimum.at(1).toInt()));
 }

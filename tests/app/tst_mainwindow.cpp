@@ -1,5 +1,6 @@
 #include "app/aboutdialog.h"
 #include "app/mainwindow.h"
+#include "app/outcomeline.h"
 #include "discovery/clientdiscovery.h"
 #include "hostilefaults.h"
 #include "logcatcher.h"
@@ -23,9 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,7 +98,20 @@ QString shape(const SeenBox &box, const QWidget *window)
     return shape(box.icon, box.title, box.text, box.parent.data() == window);
 }
 
+// How the client behaves for the press of a row of outcomeLineSaysWhatHappened.
+enum class Behaviour {
+    AsUsual,
+    NoQueueList,     // its queue list answers 404: the window knows none
+    ErrorPage,       // status 500, a body that is no JSON
+    NotJson,         // status 200, a body that is no JSON
+    Gone,            // nothing listens at the lockfile's port any more
+    Hangs,           // takes the request and never answers
+    RefusesSummoner, // answers the summoner read with its error document, 404
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Behaviour)
 
 class TestMainWindow : public QObject
 {
@@ -139,6 +155,10 @@ private slots:
     void queueListFailureShowsOneLine();
     void noQueueListWithoutASummoner();
     void thousandsOfQueuesFromTheClient();
+
+    // The line that says what came of a press
+    void outcomeLineSaysWhatHappened_data();
+    void outcomeLineSaysWhatHappened();
 
 private:
     void openWindow();
@@ -400,6 +420,9 @@ void TestMainWindow::failedLockfileReadSendsNothing()
         QCOMPARE(client->server.requests().size(), requestsBefore);
         QCOMPARE(pane->toPlainText(), paneBefore);
         QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), nameBefore);
+        // The line keeps what the box said, in one line.
+        QCOMPARE(child<QLabel>(window.get(), "lbl_outcome")->text(),
+                 QStringLiteral("未发送请求：") + noLockfile.section(QLatin1Char('\n'), 0, 0));
     }
 }
 
@@ -421,6 +444,9 @@ void TestMainWindow::createIsGuarded()
     QCOMPARE(shape(answerer->boxes().first(), window.get()),
              shape(QMessageBox::Warning, QStringLiteral("警告!"), guardWarning, true));
     QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QStringLiteral("0"));
+    auto *line = child<QLabel>(window.get(), "lbl_outcome");
+    QCOMPARE(line->text(), QStringLiteral("未发送请求：请先获取召唤师信息在进行创建！"));
+    QCOMPARE(line->property("outcome").toString(), QStringLiteral("failure"));
     QTest::qWait(100);
     QVERIFY(client->server.requests().isEmpty());
 }
@@ -962,3 +988,154 @@ void TestMainWindow::thousandsOfQueuesFromTheClient()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::outcomeLineSaysWhatHappened_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("input");   // the JSON typed, or the queue number
+    QTest::addColumn<QString>("line");    // a pattern for the whole line
+    QTest::addColumn<QString>("outcome"); // the line's tone: "success" or "failure"
+
+    const QByteArray summoner("btn_getSummonerInfo");
+    const QByteArray json("btn_createFromJson");
+    const QByteArray queueId("btn_createFromQueueId");
+    const QByteArray practice("btn_create5V5Tutorial");
+    const auto exactly = [](const QString &text) { return QRegularExpression::escape(text); };
+
+    QTest::newRow("summoner read") << Behaviour::AsUsual << summoner << QString()
+                                   << exactly(QStringLiteral("已读取召唤师：云顶小白#48213（等级 147）"))
+                                   << QStringLiteral("success");
+    // The client's own name of the queue.
+    QTest::newRow("lobby from JSON") << Behaviour::AsUsual << json << QStringLiteral("{\"queueId\":420}")
+                                     << exactly(QStringLiteral("已创建房间：排位赛 单排/双排（420）"))
+                                     << QStringLiteral("success");
+    QTest::newRow("lobby by number") << Behaviour::AsUsual << queueId << QStringLiteral("450")
+                                     << exactly(QStringLiteral("已创建房间：极地大乱斗（450）"))
+                                     << QStringLiteral("success");
+    QTest::newRow("practice tool") << Behaviour::AsUsual << practice << QString()
+                                   << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-\\d+（训练模式）")
+                                   << QStringLiteral("success");
+    // Without the client's list, the fixed rows name the queue.
+    QTest::newRow("lobby by number, no queue list") << Behaviour::NoQueueList << queueId << QStringLiteral("450")
+                                                    << exactly(QStringLiteral("已创建房间：极地大乱斗（450）"))
+                                                    << QStringLiteral("success");
+
+    // Refusals, explained by the client's list.
+    QTest::newRow("queue switched off") << Behaviour::AsUsual << queueId << QStringLiteral("900")
+                                        << exactly(QStringLiteral("客户端拒绝创建房间（HTTP 400）：无限乱斗（900），该模式当前未开放"))
+                                        << QStringLiteral("failure");
+    QTest::newRow("queue closed to the account")
+        << Behaviour::AsUsual << json << QStringLiteral("{\"queueId\":1100}")
+        << exactly(QStringLiteral("客户端拒绝创建房间（HTTP 400）：云顶之弈（排位）（1100），此账号不满足该模式的条件"))
+        << QStringLiteral("failure");
+    QTest::newRow("queue not in the list")
+        << Behaviour::AsUsual << queueId << QStringLiteral("1010")
+        << exactly(QStringLiteral("客户端拒绝创建房间（HTTP 400）：冰雪无限火力（1010），客户端的队列列表中没有该模式"))
+        << QStringLiteral("failure");
+    QTest::newRow("queue that nothing names")
+        << Behaviour::AsUsual << queueId << QStringLiteral("4242")
+        << exactly(QStringLiteral("客户端拒绝创建房间（HTTP 400）：队列 4242，客户端的队列列表中没有该模式"))
+        << QStringLiteral("failure");
+    // Without the list the client's own message says why.
+    QTest::newRow("refused, no queue list") << Behaviour::NoQueueList << queueId << QStringLiteral("1010")
+                                            << exactly(QStringLiteral("客户端拒绝创建房间（HTTP 400）：Queue 1010 is not available."))
+                                            << QStringLiteral("failure");
+    QTest::newRow("refused, a body that is no lobby request")
+        << Behaviour::AsUsual << json << QStringLiteral("{\"queueId\":")
+        << QStringLiteral("客户端拒绝创建房间（HTTP 400）：Failed to parse the request body as JSON: .+")
+        << QStringLiteral("failure");
+    QTest::newRow("error page that is no JSON") << Behaviour::ErrorPage << queueId << QStringLiteral("450")
+                                                << exactly(QStringLiteral("客户端拒绝创建房间（HTTP 500）"))
+                                                << QStringLiteral("failure");
+    QTest::newRow("answer that is no JSON") << Behaviour::NotJson << json << QStringLiteral("{\"queueId\":450}")
+                                            << exactly(QStringLiteral("无法确认是否已创建房间：客户端的回答不是房间信息（HTTP 200）"))
+                                            << QStringLiteral("failure");
+
+    // No answer: what the pane's note says first.
+    QTest::newRow("connection refused") << Behaviour::Gone << practice << QString()
+                                        << exactly(QStringLiteral("未能连接到游戏客户端：连接被拒绝。"))
+                                        << QStringLiteral("failure");
+    QTest::newRow("no answer in time") << Behaviour::Hangs << queueId << QStringLiteral("450")
+                                       << exactly(QStringLiteral("游戏客户端在 15 秒内没有任何回应，请求已取消。"))
+                                       << QStringLiteral("failure");
+    QTest::newRow("summoner refused") << Behaviour::RefusesSummoner << summoner << QString()
+                                      << exactly(QStringLiteral("未能读取召唤师信息：客户端拒绝了请求（HTTP 404）：Simulated failure"))
+                                      << QStringLiteral("failure");
+}
+
+// Every press ends in one line that says, in Chinese, what the client did;
+// the pane below it keeps the client's whole answer.
+void TestMainWindow::outcomeLineSaysWhatHappened()
+{
+    QFETCH(Behaviour, behaviour);
+    QFETCH(QByteArray, button);
+    QFETCH(QString, input);
+    QFETCH(QString, line);
+    QFETCH(QString, outcome);
+
+    if (behaviour == Behaviour::NoQueueList)
+        client->server.queues().setReply(SimulatedQueues::Reply::Missing);
+    auto *label = child<QLabel>(window.get(), "lbl_outcome");
+    auto *pane = child<QPlainTextEdit>(window.get(), "textEdit_result");
+    if (button != "btn_getSummonerInfo") {
+        QVERIFY(readSummoner(client->exePath()));
+        QCOMPARE(label->property("outcome").toString(), QStringLiteral("success"));
+    }
+
+    const QByteArray path = button == "btn_getSummonerInfo" ? SimulatedClient::summonerPath : SimulatedClient::lobbyPath;
+    switch (behaviour) {
+    case Behaviour::ErrorPage:
+        client->server.setReplyStatus(path, 500);
+        client->server.setReplyText(path, "<html><body>Internal Server Error</body></html>");
+        break;
+    case Behaviour::NotJson:
+        client->server.setReplyText(path, "OK");
+        break;
+    case Behaviour::Gone: {
+        // A port on which nothing listens, as a killed client leaves it.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QVERIFY(client->lockFile->write(QCoreApplication::applicationPid(), port, client->server.password()));
+        break;
+    }
+    case Behaviour::Hangs:
+        client->server.setReplyDelay(path, 60000);
+        break;
+    case Behaviour::RefusesSummoner:
+        client->server.setReplyStatus(path, 404);
+        break;
+    case Behaviour::AsUsual:
+    case Behaviour::NoQueueList:
+        break;
+    }
+    const int requestsBefore = client->server.authorisedRequests().size();
+    child<QPlainTextEdit>(window.get(), "textEdit_json")->setPlainText(input);
+    child<QSpinBox>(window.get(), "sbox_queueId")->setValue(input.toInt());
+    if (button == "btn_getSummonerInfo")
+        selectPath(client->exePath(), true);
+
+    QTest::mouseClick(child<QPushButton>(window.get(), button.constData()), Qt::LeftButton);
+    // Sent, and waiting.
+    QCOMPARE(label->text(), button == "btn_getSummonerInfo" ? readingSummonerLine().text : creatingLobbyLine().text);
+    QCOMPARE(label->property("outcome").toString(), QString());
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(line));
+    QVERIFY2(QTest::qWaitFor([&] { return expected.match(label->text()).hasMatch(); }, 30000), qPrintable(label->text()));
+    QCOMPARE(label->property("outcome").toString(), outcome);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    // The pane holds the client's whole answer, or the note on why none came.
+    QList<RecordedRequest> pressed;
+    for (const RecordedRequest &request : client->server.authorisedRequests().mid(requestsBefore)) {
+        if (request.request.path() == path)
+            pressed.append(request);
+    }
+    if (behaviour == Behaviour::Gone || behaviour == Behaviour::Hangs) {
+        QVERIFY2(pane->toPlainText().startsWith(label->text() + QLatin1Char('\n')), qPrintable(pane->toPlainText()));
+    } else {
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(pane->toPlainText(), QString::fromUtf8(pressed.first().answer));
+    }
+}

@@ -183,6 +183,8 @@ void ProgramDriver::reportWindowState(const QString &step)
             {QStringLiteral("queueId"), child<QSpinBox>(window, "sbox_queueId")->value()},
             {QStringLiteral("currentId"), child<QLabel>(window, "lbl_currentId")->text()},
             {QStringLiteral("queuePanel"), queuePanelState(window)},
+            {QStringLiteral("outcome"), child<QLabel>(window, "lbl_outcome")->text()},
+            {QStringLiteral("outcomeTone"), child<QLabel>(window, "lbl_outcome")->property("outcome").toString()},
             {QStringLiteral("result"),
              child<QPlainTextEdit>(window, "textEdit_result")->toPlainText()}});
 }
@@ -194,6 +196,7 @@ void ProgramDriver::reportFit(const QString &step)
     QMainWindow *window = mainWindow();
     const QScreen *screen = window->screen();
     const QWidget *createById = child<QWidget>(window, "btn_createFromQueueId");
+    const QLabel *outcome = child<QLabel>(window, "lbl_outcome");
     report({{QStringLiteral("fit"), step},
             {QStringLiteral("devicePixelRatio"), screen->devicePixelRatio()},
             {QStringLiteral("screen"), rectArray(screen->geometry())},
@@ -207,6 +210,13 @@ void ProgramDriver::reportFit(const QString &step)
             {QStringLiteral("createById"),
              rectArray(QRect(createById->mapToGlobal(QPoint(0, 0)), createById->size()))},
             {QStringLiteral("createByIdVisible"), createById->isVisible()},
+            // The line of the last press, which wraps: the height its text
+            // needs at the width it has.
+            {QStringLiteral("outcome"),
+             QJsonObject{{QStringLiteral("text"), outcome->text()},
+                         {QStringLiteral("visible"), outcome->isVisible()},
+                         {QStringLiteral("rect"), rectArray(QRect(outcome->mapToGlobal(QPoint(0, 0)), outcome->size()))},
+                         {QStringLiteral("needs"), outcome->heightForWidth(outcome->width())}}},
             // 0 when every queue row is in view.
             {QStringLiteral("queuesScroll"),
              child<QAbstractScrollArea>(window, "scrollArea_queues")->verticalScrollBar()->maximum()},
@@ -324,6 +334,17 @@ void ProgramDriver::run()
     if (scenario == QLatin1String("fit")) {
         settleOnScreen();
         reportFit(QStringLiteral("start"));
+        // With a client, the line of a lobby press, at the window's size and
+        // at its smallest.
+        const QString client = qEnvironmentVariable("VANTOREL_DRIVER_CLIENT");
+        if (!client.isEmpty()) {
+            chooseClient(client);
+            readSummoner();
+            child<QPlainTextEdit>(mainWindow(), "textEdit_json")->setPlainText(qEnvironmentVariable("VANTOREL_DRIVER_JSON"));
+            pressAndWaitForResult("btn_createFromJson");
+            QTest::qWait(100); // the layout follows the line's new text
+            reportFit(QStringLiteral("line"));
+        }
         shrinkToMinimum();
         reportFit(QStringLiteral("minimum"));
     }

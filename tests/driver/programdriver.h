@@ -23,7 +23,9 @@ class QMainWindow;
 //             report the labels and buttons it shows cut off, and report
 //             where the window lies on the screen (as `fit` does)
 //   fit       report the screen, where the window lies on it and what it
-//             shows cut off, at start and again at the window's minimum size
+//             shows cut off, at start and again at the window's minimum size;
+//             with VANTOREL_DRIVER_CLIENT, between the two, read the summoner
+//             and create the JSON lobby, and report again with its line
 // VANTOREL_DRIVER_CLIENT names the executable of the client to choose in the
 // list before the session, as a user picks theirs among several running.
 // VANTOREL_DRIVER_OUTPUT names a file for the report instead of standard

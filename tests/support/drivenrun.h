@@ -116,6 +116,17 @@ inline void verifySession(const DrivenRun &run, const QString &clientExe, const 
     QCOMPARE(byId.value(QStringLiteral("queueId")).toInt(), 421);
     QCOMPARE(textOf(byId, "currentId"), QStringLiteral("420"));
 
+    // Each press ended in its line: what the client did, in words and colour.
+    const QJsonObject fromJson = run.step(QStringLiteral("btn_createFromJson"));
+    const QJsonObject practice = run.step(QStringLiteral("btn_create5V5Tutorial"));
+    QCOMPARE(textOf(summoner, "outcome"), QStringLiteral("已读取召唤师：云顶小白#48213（等级 %1）").arg(textOf(summoner, "level")));
+    QCOMPARE(textOf(fromJson, "outcome"), QStringLiteral("已创建自定义房间：大乱斗 é（极地大乱斗）"));
+    QCOMPARE(textOf(byId, "outcome"), QStringLiteral("已创建房间：排位赛 单排/双排（420）"));
+    QVERIFY2(textOf(practice, "outcome").startsWith(QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-")),
+             qPrintable(textOf(practice, "outcome")));
+    for (const QJsonObject &step : {summoner, fromJson, byId, practice})
+        QCOMPARE(textOf(step, "outcomeTone"), QStringLiteral("success"));
+
     // One request for the queue list, after the summoner's; the presses'
     // requests around it.
     QList<QJsonObject> pressed;

@@ -42,6 +42,20 @@ inline void verifyFit(const QJsonObject &fit, const QSize &screen, double scale,
              QJsonDocument(fit.value(QStringLiteral("clipped")).toArray()).toJson().constData());
     QVERIFY(fit.value(QStringLiteral("createByIdVisible")).toBool());
     QVERIFY(available.contains(fitRect(fit, "createById")));
+
+    // The line of the last press reads whole: on the screen, and as high as
+    // its wrapped text needs.
+    const QJsonObject outcome = fit.value(QStringLiteral("outcome")).toObject();
+    if (!outcome.value(QStringLiteral("text")).toString().isEmpty()) {
+        const QRect line = fitRect(outcome, "rect");
+        QVERIFY2(outcome.value(QStringLiteral("visible")).toBool(), qPrintable(step));
+        QVERIFY2(available.contains(line), qPrintable(QStringLiteral("%1: the line %2,%3 %4x%5 beyond the screen")
+                                                          .arg(step).arg(line.x()).arg(line.y())
+                                                          .arg(line.width()).arg(line.height())));
+        QVERIFY2(line.height() >= outcome.value(QStringLiteral("needs")).toInt(),
+                 qPrintable(QStringLiteral("%1: the line is %2 high, its text needs %3")
+                                .arg(step).arg(line.height()).arg(outcome.value(QStringLiteral("needs")).toInt())));
+    }
 }
 
 #endif

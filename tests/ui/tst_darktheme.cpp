@@ -17,6 +17,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QSvgRenderer>
+#include <QStyle>
 #include <QtTest>
 
 #include <algorithm>
@@ -176,6 +177,8 @@ private slots:
     void queueCellUnderMouse();
     void dimmedQueueRowsStayReadable_data();
     void dimmedQueueRowsStayReadable();
+    void outcomeLineColours_data();
+    void outcomeLineColours();
 
     // Rich text
     void aboutBoxLinksAreReadable();
@@ -636,6 +639,47 @@ void TestDarkTheme::dimmedQueueRowsStayReadable()
     } else {
         QCOMPARE(rgbText(text), rgbText(textColour));
     }
+}
+
+void TestDarkTheme::outcomeLineColours_data()
+{
+    QTest::addColumn<QString>("outcome"); // the line's dynamic property, as the window sets it
+    QTest::newRow("success") << QStringLiteral("success");
+    QTest::newRow("failure") << QStringLiteral("failure");
+    QTest::newRow("waiting") << QString();
+}
+
+// The line of the last press: its words say how it went, and its colour
+// repeats it, readable at 4.5:1 at least on the window grey; a line that is
+// neither keeps the text colour.
+void TestDarkTheme::outcomeLineColours()
+{
+    QFETCH(QString, outcome);
+    QLabel *line = ui.lbl_outcome;
+    line->setText(QStringLiteral("已创建房间：极地大乱斗（450）"));
+    line->setProperty("outcome", outcome);
+    line->style()->unpolish(line);
+    line->style()->polish(line);
+    QCoreApplication::processEvents();
+
+    const QImage image = grab();
+    const QRgb ground = dominantColour(image, rectOf(line));
+    const QRgb text = brightest(image, rectOf(line));
+    line->setText(QString());
+    line->setProperty("outcome", QVariant());
+    line->style()->unpolish(line);
+    line->style()->polish(line);
+
+    QCOMPARE(rgbText(ground), rgbText(windowColour));
+    const double ratio = contrastRatio(text, ground);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(rgbText(text), rgbText(ground)).arg(ratio, 0, 'f', 2)));
+    if (outcome.isEmpty())
+        QCOMPARE(rgbText(text), rgbText(textColour));
+    // Green for success, red for failure: the hue says which.
+    if (outcome == QLatin1String("success"))
+        QVERIFY2(qGreen(text) > qRed(text) + 40, qPrintable(rgbText(text)));
+    if (outcome == QLatin1String("failure"))
+        QVERIFY2(qRed(text) > qGreen(text) + 40, qPrintable(rgbText(text)));
 }
 
 void TestDarkTheme::sheetImagesResolve_data()

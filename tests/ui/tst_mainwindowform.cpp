@@ -57,6 +57,7 @@ QVector<Field> formFields(const Ui_MainWindow &ui)
         {"cbox_createFromJson", ui.cbox_createFromJson},
         {"textEdit_json", ui.textEdit_json},
         {"cbox_result", ui.cbox_result},
+        {"lbl_outcome", ui.lbl_outcome},
         {"textEdit_result", ui.textEdit_result},
         {"horizontalLayout_2", ui.horizontalLayout_2},
         {"btn_createFromJson", ui.btn_createFromJson},
@@ -240,6 +241,7 @@ void TestMainWindowForm::objectClassAndParent_data()
     QTest::newRow("cbox_createFromJson") << "QCheckBox" << "gbox";
     QTest::newRow("textEdit_json") << "QPlainTextEdit" << "gbox";
     QTest::newRow("cbox_result") << "QCheckBox" << "gbox";
+    QTest::newRow("lbl_outcome") << "WrappedLabel" << "gbox";
     QTest::newRow("textEdit_result") << "QPlainTextEdit" << "gbox";
     QTest::newRow("horizontalLayout_2") << "QHBoxLayout" << "verticalLayout";
     QTest::newRow("btn_createFromJson") << "QPushButton" << "gbox";
@@ -283,7 +285,7 @@ void TestMainWindowForm::layoutItems_data()
         "rbtn_getPath_manual (1,0 1x1)", "lineEdit_path (1,1 1x3)"};
     QTest::newRow("verticalLayout") << QStringList{
         "horizontalLayout_3", "cbox_createFromJson", "textEdit_json",
-        "cbox_result", "textEdit_result", "horizontalLayout_2"};
+        "cbox_result", "lbl_outcome", "textEdit_result", "horizontalLayout_2"};
     QTest::newRow("horizontalLayout_3") << QStringList{
         "btn_getSummonerInfo", "lbl_title_name", "lbl_name", "lbl_title_level",
         "lbl_level", "lbl_title_xp", "lbl_xp", spacer()};
@@ -432,6 +434,14 @@ void TestMainWindowForm::initialStates()
 
     QVERIFY(!ui.cbox_createFromJson->isCheckable());
     QVERIFY(!ui.cbox_result->isCheckable());
+
+    // The line of what came of a press: empty until the first, plain text
+    // whatever the client puts in it, wrapped rather than widening the
+    // window, and open to copying.
+    QVERIFY(ui.lbl_outcome->text().isEmpty());
+    QCOMPARE(ui.lbl_outcome->textFormat(), Qt::PlainText);
+    QVERIFY(ui.lbl_outcome->wordWrap());
+    QCOMPARE(ui.lbl_outcome->textInteractionFlags(), Qt::TextInteractionFlags(Qt::TextSelectableByMouse));
 
     for (QLabel *centred : {ui.lbl_name, ui.lbl_level, ui.lbl_xp, ui.lbl_currentId})
         QCOMPARE(centred->alignment(), Qt::AlignCenter);

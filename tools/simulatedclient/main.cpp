@@ -39,6 +39,7 @@ struct Options
     QCommandLineOption drip{QStringLiteral("drip"), QStringLiteral("Write the body of every summoner and lobby answer one byte at a time, this far apart."), QStringLiteral("ms")};
     QCommandLineOption size{QStringLiteral("size"), QStringLiteral("Grow every summoner and lobby answer that is a JSON object to this many bytes (a suffix K or M counts KiB or MiB) with a member \"padding\" that no client reads."), QStringLiteral("bytes")};
     QCommandLineOption status{QStringLiteral("status"), QStringLiteral("Answer every summoner and lobby request with the client's error document and this status, 500 say."), QStringLiteral("code")};
+    QCommandLineOption textBody{QStringLiteral("text-body"), QStringLiteral("Replace the body of every summoner and lobby answer with this text, which is no JSON (with --status: an error page)."), QStringLiteral("text")};
     QCommandLineOption rejectCredentials{QStringLiteral("reject-credentials"), QStringLiteral("Answer 401 with a Basic challenge to every request, also to the right password.")};
     QCommandLineOption queues{QStringLiteral("queues"), QStringLiteral("Answer the queue list (GET /lol-game-queues/v1/queues) with this file, as it stands; lobbies can then be made for the queues it offers. By default: a Chinese client's list of today."), QStringLiteral("file")};
     QCommandLineOption queuesReply{QStringLiteral("queues-reply"), QStringLiteral("Queue-list answer: list, missing (404, as a client without the endpoint) or garbage (the first half of the list)."), QStringLiteral("reply"), QStringLiteral("list")};
@@ -49,7 +50,7 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status,
+        return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status, textBody,
                 queues, queuesReply, queuesDelay, rejectCredentials, noLockfile, uxOnly, handshake};
     }
 };
@@ -188,6 +189,8 @@ bool configure(SimulatedClient *client, const QCommandLineParser &parser, const 
         client->setReplyDrip(path, parser.value(options.drip).toInt());
         client->setReplySize(path, size);
         client->setReplyStatus(path, parser.value(options.status).toInt());
+        if (parser.isSet(options.textBody))
+            client->setReplyText(path, parser.value(options.textBody).toUtf8());
     }
     return true;
 }

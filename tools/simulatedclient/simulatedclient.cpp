@@ -122,6 +122,11 @@ void SimulatedClient::setEmptyReply(const QByteArray &path, bool empty)
     faults[path].empty = empty;
 }
 
+void SimulatedClient::setReplyText(const QByteArray &path, const QByteArray &text)
+{
+    faults[path].text = text;
+}
+
 void SimulatedClient::setHandshake(Handshake handshake)
 {
     this->handshake = handshake;
@@ -203,6 +208,13 @@ void SimulatedClient::applyFaults(const ReplyFaults &faults, HttpResponse *respo
         *response = HttpResponse::error(faults.status, "RPC_ERROR", QStringLiteral("Simulated failure"));
     if (faults.size > 0)
         response->body = padded(response->body, faults.size);
+    if (!faults.text.isNull()) {
+        response->body = faults.text;
+        for (auto &header : response->headers) {
+            if (header.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                header.second = "text/plain; charset=utf-8";
+        }
+    }
     if (faults.empty)
         response->body.clear();
     response->delayMs = faults.delayMs;

@@ -46,13 +46,15 @@ public:
     // halfway through the body; the body written one byte every `ms`; a JSON
     // object grown to `bytes` by one more member, "padding", which no client
     // reads; the client's error document with `status` (0: the answer
-    // itself); the body left out, whatever the status.
+    // itself); the body left out, whatever the status; the body replaced by
+    // `text`, which is no JSON (a null text: the answer's own body).
     void setReplyDelay(const QByteArray &path, int ms);
     void setCutReply(const QByteArray &path, bool cut);
     void setReplyDrip(const QByteArray &path, int ms);
     void setReplySize(const QByteArray &path, int bytes);
     void setReplyStatus(const QByteArray &path, int status);
     void setEmptyReply(const QByteArray &path, bool empty);
+    void setReplyText(const QByteArray &path, const QByteArray &text);
 
     // Fault modes of every exchange: how the TLS handshake goes, and a 401
     // challenge to every request, also to one with the right credentials.
@@ -87,6 +89,7 @@ private:
         int size = 0;
         int status = 0;
         bool empty = false;
+        QByteArray text;
     };
 
     void acceptConnections();

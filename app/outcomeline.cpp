@@ -1,0 +1,167 @@
+#include "app/outcomeline.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "api/lobbymanager.h"
+#include "app/failurenote.h"
+#include "ui/queuecatalogue.h"
+
+namespace {
+
+// Texts that come from the client (its messages, names it was given) may
+// be long and run over several lines: the line keeps one, of a length that
+// wraps to a few at most.
+OutcomeLine shaped(OutcomeLine::Tone tone, QString text)
+{
+    text = text.simplified();
+    if (text.size() > outcomeLineLimit) {
+        int kept = outcomeLineLimit - 1;
+        if (text.at(kept - 1).isHighSurrogate())
+            --kept; // never half a surrogate pair
+        text = text.left(kept) + QChar(0x2026);
+    }
+    return {tone, text};
+}
+
+OutcomeLine success(const QString &text)
+{
+    return shaped(OutcomeLine::Tone::Success, text);
+}
+
+OutcomeLine failure(const QString &text)
+{
+    return shaped(OutcomeLine::Tone::Failure, text);
+}
+
+OutcomeLine notALobby(int status)
+{
+    return failure(QStringLiteral("无法确认是否已创建房间：客户端的回答不是房间信息（HTTP %1）").arg(status));
+}
+
+bool isErrorStatus(int status)
+{
+    return status >= 400;
+}
+
+bool isSuccessStatus(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+// The member "message" of the client's error document; empty for any other
+// body.
+QString clientMessage(const QByteArray &body)
+{
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("message")).toString().simplified();
+}
+
+// "极地大乱斗（450）", or "队列 4242" where nothing names it.
+QString namedQueue(const QueueCatalogue &catalogue, int id)
+{
+    const QString name = catalogue.queueName(id);
+    return name.isEmpty() ? QStringLiteral("队列 %1").arg(id) : QStringLiteral("%1（%2）").arg(name).arg(id);
+}
+
+// The game modes of custom lobbies this program makes, and a few others.
+QString modeName(const QString &gameMode)
+{
+    if (gameMode == QLatin1String("PRACTICETOOL"))
+        return QStringLiteral("训练模式");
+    if (gameMode == QLatin1String("CLASSIC"))
+        return QStringLiteral("经典模式");
+    if (gameMode == QLatin1String("ARAM"))
+        return QStringLiteral("极地大乱斗");
+    return gameMode;
+}
+
+// Why the client refused a lobby for the queue, as its own list tells;
+// empty when the list tells nothing against it.
+QString listReason(const QueueCatalogue &catalogue, int id)
+{
+    switch (catalogue.mark(id)) {
+    case QueueCatalogue::Mark::SwitchedOff:
+        return QStringLiteral("该模式当前未开放");
+    case QueueCatalogue::Mark::NotAllowed:
+        return QStringLiteral("此账号不满足该模式的条件");
+    case QueueCatalogue::Mark::Unlisted:
+        return QStringLiteral("客户端的队列列表中没有该模式");
+    case QueueCatalogue::Mark::NoList:
+    case QueueCatalogue::Mark::Offered:
+        break;
+    }
+    return QString();
+}
+
+OutcomeLine lobbyRefused(const ClientAnswer &answer, const QueueCatalogue &catalogue)
+{
+    const QString refused = QStringLiteral("客户端拒绝创建房间（HTTP %1）").arg(answer.httpStatus);
+    // The status and the client's list tell why, whatever words the body
+    // has: they differ from one version of the client to the next.
+    if (answer.queueId) {
+        const QString reason = listReason(catalogue, *answer.queueId);
+        if (!reason.isEmpty())
+            return failure(QStringLiteral("%1：%2，%3").arg(refused, namedQueue(catalogue, *answer.queueId), reason));
+    }
+    const QString message = clientMessage(answer.body);
+    return failure(message.isEmpty() ? refused : refused + QStringLiteral("：") + message);
+}
+
+OutcomeLine lobbyMade(const ClientAnswer &answer, const QueueCatalogue &catalogue)
+{
+    const QJsonObject gameConfig = QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("gameConfig")).toObject();
+    const QJsonValue queueId = gameConfig.value(QStringLiteral("queueId"));
+    if (gameConfig.value(QStringLiteral("isCustom")).toBool()) {
+        const QString name = gameConfig.value(QStringLiteral("customLobbyName")).toString().simplified();
+        const QString mode = modeName(gameConfig.value(QStringLiteral("gameMode")).toString());
+        return success(mode.isEmpty() ? QStringLiteral("已创建自定义房间：%1").arg(name)
+                                      : QStringLiteral("已创建自定义房间：%1（%2）").arg(name, mode));
+    }
+    if (!queueId.isDouble())
+        return notALobby(answer.httpStatus);
+    // What the client made, which is not always what was asked.
+    return success(QStringLiteral("已创建房间：") + namedQueue(catalogue, queueId.toInt()));
+}
+
+} // namespace
+
+OutcomeLine readingSummonerLine()
+{
+    return {OutcomeLine::Tone::Neutral, QStringLiteral("正在读取召唤师信息…")};
+}
+
+OutcomeLine creatingLobbyLine()
+{
+    return {OutcomeLine::Tone::Neutral, QStringLiteral("正在创建房间…")};
+}
+
+OutcomeLine notSentLine(const QString &boxText)
+{
+    return failure(QStringLiteral("未发送请求：") + boxText.section(QLatin1Char('\n'), 0, 0));
+}
+
+OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds)
+{
+    if (answer.httpStatus == 0)
+        return failure(requestFailureSummary(answer.error, timeoutSeconds));
+    if (isErrorStatus(answer.httpStatus)) {
+        const QString refused = QStringLiteral("未能读取召唤师信息：客户端拒绝了请求（HTTP %1）").arg(answer.httpStatus);
+        const QString message = clientMessage(answer.body);
+        return failure(message.isEmpty() ? refused : refused + QStringLiteral("：") + message);
+    }
+    const SummonerInfo info = SummonerInfo::fromJson(answer.body);
+    if (!isSuccessStatus(answer.httpStatus) || info.displayName.isEmpty())
+        return failure(QStringLiteral("未能读取召唤师信息：客户端的回答中没有召唤师的名字（HTTP %1）").arg(answer.httpStatus));
+    return success(QStringLiteral("已读取召唤师：%1（等级 %2）").arg(info.displayName).arg(info.summonerLevel));
+}
+
+OutcomeLine lobbyOutcome(const ClientAnswer &answer, const QueueCatalogue &catalogue, int timeoutSeconds)
+{
+    if (answer.httpStatus == 0)
+        return failure(requestFailureSummary(answer.error, timeoutSeconds));
+    if (isErrorStatus(answer.httpStatus))
+        return lobbyRefused(answer, catalogue);
+    if (!isSuccessStatus(answer.httpStatus))
+        return notALobby(answer.httpStatus);
+    return lobbyMade(answer, catalogue);
+}

@@ -1,0 +1,42 @@
+#ifndef OUTCOMELINE_H
+#define OUTCOMELINE_H
+
+#include <QString>
+
+struct ClientAnswer;
+class QueueCatalogue;
+
+// The one line that tells the user what came of a press, in Chinese, above
+// the client's raw answer. Plain text: what the client says in it is never
+// read as markup.
+struct OutcomeLine
+{
+    enum class Tone {
+        Neutral, // nothing yet, or waiting for the client
+        Success,
+        Failure,
+    };
+    Tone tone = Tone::Neutral;
+    QString text;
+
+    bool operator==(const OutcomeLine &other) const { return tone == other.tone && text == other.text; }
+};
+
+// The longest text the line holds; the client's own message is cut to fit.
+constexpr int outcomeLineLimit = 200;
+
+// Sent, and waiting for the client.
+OutcomeLine readingSummonerLine();
+OutcomeLine creatingLobbyLine();
+// Nothing was sent: the box that said why, its first line.
+OutcomeLine notSentLine(const QString &boxText);
+
+// What the client answered to a summoner read.
+OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds);
+// What the client answered to a lobby creation. The lobby is named by what
+// the client made; a refusal is explained by what the client's queue list
+// says of the queue asked for, when the list was read, and otherwise by the
+// client's own message. `catalogue` knows the names of queues.
+OutcomeLine lobbyOutcome(const ClientAnswer &answer, const QueueCatalogue &catalogue, int timeoutSeconds);
+
+#endif
