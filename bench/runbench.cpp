@@ -408,13 +408,13 @@ void benchDiscovery()
     printFigure("discovery", median(walks), pgrepWalk, "ms");
     std::printf("    %d processes in /proc (%d of them idle, started for this figure).\n",
                 processes, idleProcessCount);
-    note("ours: findClientPaths(\"LeagueClient.exe\") in-process (one readlink of /proc/N/exe each);");
+    note("ours: findRunningClients() in-process (one readlink of /proc/N/exe each; no command line read);");
     note("peer: pgrep -x LeagueClient.ex, matching the kernel's 15-character name, its whole run");
     std::printf("      minus that of pgrep -V (%.2f ms, its exec cost). Whatever its arguments, pgrep\n"
                 "      reads five files a process (stat, status, cmdline, cgroup, ctty).\n",
                 median(pgrepExec));
     printFigure("discovery-whole-commands", median(oursWhole), median(pgrepWhole), "ms");
-    note("spawn to exit: a program that calls findClientPaths once, beside pgrep -x LeagueClient.ex.");
+    note("spawn to exit: a program that calls findRunningClients once, beside pgrep -x LeagueClient.ex.");
     printFigure("discovery-vs-pidof", median(oursWhole), median(pidofWhole), "ms");
     note("the same program beside pidof LeagueClient.exe, a leaner peer (stat and the exe link).");
 }
