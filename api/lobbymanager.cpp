@@ -116,8 +116,6 @@ void LobbyManager::onReplyFinished(QNetworkReply *reply)
     answer.request = url.endsWith(currentSummonerPath) ? ClientAnswer::Request::Summoner : ClientAnswer::Request::Lobby;
     answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.error = reply->error();
-    if (answer.error != QNetworkReply::NoError)
-        answer.errorText = errorTextWithoutCredentials(reply);
     answer.body = body;
     const QVariant queueId = reply->property(queueIdProperty);
     if (queueId.isValid())

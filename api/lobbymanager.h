@@ -31,7 +31,6 @@ struct ClientAnswer
     Request request = Request::Summoner;
     int httpStatus = 0; // 0: no HTTP answer
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorText; // without the URL's credentials
     QByteArray body;
     // The queue a lobby was asked for, when its body names one.
     std::optional<int> queueId;

@@ -281,17 +281,19 @@ bool MainWindow::readSelectedClient()
     // its command line. Only when neither has them does the lockfile's
     // reader say that no client runs.
     if (!LockFileReader::hasLockFile(clientDir)) {
-        const UxCommandLineCredentials ux = readUxCredentials(clientDir);
+        const UxLookup ux = readUxCredentials(clientDir);
         switch (ux.outcome) {
-        case UxCommandLineCredentials::Outcome::Found:
+        case UxLookup::Outcome::Found: {
+            const QString port = QString::fromStdWString(ux.credentials.port);
             qDebug().noquote() << "no lockfile; credentials from the command line of LeagueClientUx.exe, pid"
-                               << ux.pid << "port" << ux.port;
-            ensureLobbyManager()->setCredentials(ux.port, ux.password);
+                               << ux.pid << "port" << port;
+            ensureLobbyManager()->setCredentials(port, QString::fromStdWString(ux.credentials.token));
             return true;
-        case UxCommandLineCredentials::Outcome::Denied:
+        }
+        case UxLookup::Outcome::Denied:
             refuse(QStringLiteral("错误!"), uxCommandLineDeniedText);
             return false;
-        case UxCommandLineCredentials::Outcome::NotFound:
+        case UxLookup::Outcome::NotFound:
             break;
         }
     }

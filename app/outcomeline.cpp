@@ -49,11 +49,12 @@ bool isSuccessStatus(int status)
     return status >= 200 && status < 300;
 }
 
-// The member "message" of the client's error document; empty for any other
-// body.
-QString clientMessage(const QByteArray &body)
+// `refused`, and the member "message" of the client's error document after
+// it when the body is one.
+QString withClientMessage(const QString &refused, const QByteArray &body)
 {
-    return QJsonDocument::fromJson(body).object().value(QStringLiteral("message")).toString().simplified();
+    const QString message = QJsonDocument::fromJson(body).object().value(QStringLiteral("message")).toString();
+    return message.isEmpty() ? refused : refused + QStringLiteral("：") + message;
 }
 
 // "极地大乱斗（450）", or "队列 4242" where nothing names it.
@@ -103,8 +104,7 @@ OutcomeLine lobbyRefused(const ClientAnswer &answer, const QueueCatalogue &catal
         if (!reason.isEmpty())
             return failure(QStringLiteral("%1：%2，%3").arg(refused, namedQueue(catalogue, *answer.queueId), reason));
     }
-    const QString message = clientMessage(answer.body);
-    return failure(message.isEmpty() ? refused : refused + QStringLiteral("：") + message);
+    return failure(withClientMessage(refused, answer.body));
 }
 
 OutcomeLine lobbyMade(const ClientAnswer &answer, const QueueCatalogue &catalogue)
@@ -145,9 +145,8 @@ OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds)
     if (answer.httpStatus == 0)
         return failure(requestFailureSummary(answer.error, timeoutSeconds));
     if (isErrorStatus(answer.httpStatus)) {
-        const QString refused = QStringLiteral("未能读取召唤师信息：客户端拒绝了请求（HTTP %1）").arg(answer.httpStatus);
-        const QString message = clientMessage(answer.body);
-        return failure(message.isEmpty() ? refused : refused + QStringLiteral("：") + message);
+        return failure(withClientMessage(
+            QStringLiteral("未能读取召唤师信息：客户端拒绝了请求（HTTP %1）").arg(answer.httpStatus), answer.body));
     }
     const SummonerInfo info = SummonerInfo::fromJson(answer.body);
     if (!isSuccessStatus(answer.httpStatus) || info.displayName.isEmpty())

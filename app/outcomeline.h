@@ -18,8 +18,6 @@ struct OutcomeLine
     };
     Tone tone = Tone::Neutral;
     QString text;
-
-    bool operator==(const OutcomeLine &other) const { return tone == other.tone && text == other.text; }
 };
 
 // The longest text the line holds; the client's own message is cut to fit.

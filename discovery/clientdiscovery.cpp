@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "discovery/executablepaths.h"
-
 #ifdef Q_OS_WIN
 #include "discovery/win32processsource.h"
 using SystemProcessSource = Win32ProcessSource;
@@ -45,6 +43,28 @@ QStringList toStringList(const std::vector<std::wstring> &paths)
     return list;
 }
 
+// Whether two paths name the same folder, as this system compares them.
+bool isSameFolder(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    // Windows takes either separator, and its file names keep their case
+    // but are found whatever case they are written in.
+    return QDir::cleanPath(QDir::fromNativeSeparators(a))
+               .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), Qt::CaseInsensitive)
+        == 0;
+#else
+    // The system names a process's executable by its real path; a typed
+    // folder may go through a symbolic link to the same place.
+    const QString realA = QFileInfo(a).canonicalFilePath();
+    const QString realB = QFileInfo(b).canonicalFilePath();
+    if (!realA.isEmpty() && !realB.isEmpty())
+        return realA == realB;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+#endif
+}
+
 // The folder of an executable's path, whichever separator the system gave.
 QString folderOf(const QString &exePath)
 {
@@ -70,48 +90,12 @@ QStringList findRunningClients()
     return toStringList(findClientExecutables(*source, clientExeName, uxExeName));
 }
 
-UxCommandLineCredentials readUxCredentials(const QString &clientDir)
+UxLookup readUxCredentials(const QString &clientDir)
 {
     const std::unique_ptr<ProcessSource> source = processSource();
-    const UxLookup lookup = findUxCredentials(*source, uxExeName, [&clientDir](const std::wstring &exePath) {
+    return findUxCredentials(*source, uxExeName, [&clientDir](const std::wstring &exePath) {
         return isSameFolder(folderOf(QString::fromStdWString(exePath)), clientDir);
     });
-    UxCommandLineCredentials found;
-    switch (lookup.outcome) {
-    case UxLookup::Outcome::Found:
-        found.outcome = UxCommandLineCredentials::Outcome::Found;
-        found.port = QString::fromStdWString(lookup.credentials.port);
-        found.password = QString::fromStdWString(lookup.credentials.token);
-        found.pid = lookup.pid;
-        break;
-    case UxLookup::Outcome::Denied:
-        found.outcome = UxCommandLineCredentials::Outcome::Denied;
-        break;
-    case UxLookup::Outcome::NotFound:
-        break;
-    }
-    return found;
-}
-
-bool isSameFolder(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-#ifdef Q_OS_WIN
-    // Windows takes either separator, and its file names keep their case
-    // but are found whatever case they are written in.
-    return QDir::cleanPath(QDir::fromNativeSeparators(a))
-               .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), Qt::CaseInsensitive)
-        == 0;
-#else
-    // The system names a process's executable by its real path; a typed
-    // folder may go through a symbolic link to the same place.
-    const QString realA = QFileInfo(a).canonicalFilePath();
-    const QString realB = QFileInfo(b).canonicalFilePath();
-    if (!realA.isEmpty() && !realB.isEmpty())
-        return realA == realB;
-    return QDir::cleanPath(a) == QDir::cleanPath(b);
-#endif
 }
 
 void setProcessSourceFactory(std::function<std::unique_ptr<ProcessSource>()> factory)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "discovery/executablepaths.h"
+
 class ProcessSource;
 
 // Full executable paths of the running processes whose executable file is
@@ -21,29 +23,14 @@ QStringList findClientPaths(const QString &exeName);
 QStringList findRunningClients();
 
 // The client API's credentials as a LeagueClientUx.exe running from a
-// client's folder was started with them: the way to reach a client that
-// keeps no lockfile.
-struct UxCommandLineCredentials
-{
-    enum class Outcome {
-        Found,
-        Denied,   // one runs there, and this program may not read its command line
-        NotFound, // none runs there with credentials on its command line
-    };
-    Outcome outcome = Outcome::NotFound;
-    QString port;
-    QString password;
-    quint32 pid = 0;
-};
-UxCommandLineCredentials readUxCredentials(const QString &clientDir);
+// client's folder (compared as this system compares folders: on Windows
+// without regard to case or to the kind of separator) was started with
+// them: the way to reach a client that keeps no lockfile.
+UxLookup readUxCredentials(const QString &clientDir);
 
 // What the user is told when the command line is there but may not be read:
 // the client runs with higher rights than this program.
 extern const QString uxCommandLineDeniedText;
-
-// Whether two paths name the same folder, as this system compares them:
-// on Windows without regard to case or to the kind of separator.
-bool isSameFolder(const QString &a, const QString &b);
 
 // Tests put a source of their own in place of the system's; an empty
 // function restores the system's.

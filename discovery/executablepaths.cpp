@@ -116,16 +116,21 @@ std::wstring toDriveLetterForm(ProcessSource &source, const std::wstring &imageP
     return imagePath;
 }
 
-// The process's path in drive-letter form; empty when it cannot be read.
-std::wstring executablePath(ProcessSource &source, std::uint32_t pid)
+// The opened process's path in drive-letter form; empty when it cannot be
+// read.
+std::wstring executablePath(ProcessSource &source, const OpenedProcess &process)
 {
-    const OpenedProcess process(source, pid);
     if (!process.isOpen())
         return std::wstring();
     wchar_t imagePath[imagePathCapacity] = {};
     if (source.imageFileName(process.get(), imagePath, imagePathCapacity) == 0)
         return std::wstring();
     return toDriveLetterForm(source, terminatedString(imagePath, imagePathCapacity));
+}
+
+std::wstring executablePath(ProcessSource &source, std::uint32_t pid)
+{
+    return executablePath(source, OpenedProcess(source, pid));
 }
 
 // The path of a file named `name` in the folder of `path`, with the
@@ -190,13 +195,11 @@ UxLookup findUxCredentials(ProcessSource &source, const std::wstring &uxName,
     for (const ProcessEntry &process : processes) {
         if (process.exeFile != uxName)
             continue;
+        // Kept open while its command line is read: the id then still
+        // names the process whose path was checked.
         const OpenedProcess opened(source, process.pid);
-        if (!opened.isOpen())
-            continue;
-        wchar_t imagePath[imagePathCapacity] = {};
-        if (source.imageFileName(opened.get(), imagePath, imagePathCapacity) == 0)
-            continue;
-        if (!inFolder(toDriveLetterForm(source, terminatedString(imagePath, imagePathCapacity))))
+        const std::wstring path = executablePath(source, opened);
+        if (path.empty() || !inFolder(path))
             continue;
         std::vector<std::wstring> arguments;
         switch (source.commandLine(opened.get(), arguments)) {

@@ -73,6 +73,13 @@ bool isProcessId(const char *name)
     return true;
 }
 
+// What a failed open or read of a process's file means.
+ProcessSource::CommandLineRead readFailure(int error)
+{
+    return error == EACCES || error == EPERM ? ProcessSource::CommandLineRead::Denied
+                                             : ProcessSource::CommandLineRead::Failed;
+}
+
 } // namespace
 
 bool ProcfsProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
@@ -129,7 +136,7 @@ ProcessSource::CommandLineRead ProcfsProcessSource::commandLine(Handle process,
 {
     const int file = openat(int(process), "cmdline", O_RDONLY | O_CLOEXEC);
     if (file < 0)
-        return errno == EACCES || errno == EPERM ? CommandLineRead::Denied : CommandLineRead::Failed;
+        return readFailure(errno);
     // The file has no size to ask for: read until its end.
     QByteArray content;
     char chunk[4096];
@@ -145,7 +152,7 @@ ProcessSource::CommandLineRead ProcfsProcessSource::commandLine(Handle process,
     }
     close(file);
     if (readError != 0)
-        return readError == EACCES || readError == EPERM ? CommandLineRead::Denied : CommandLineRead::Failed;
+        return readFailure(readError);
     // A process that has ended, or has not yet started its program, has none.
     if (content.isEmpty())
         return CommandLineRead::Failed;

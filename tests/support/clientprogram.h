@@ -66,8 +66,7 @@ struct ClientProgram
     {
         if (kind == Kind::Lockfile)
             return QFile::exists(clientDir() + QStringLiteral("/lockfile"));
-        return windowPid() > 0 && QFile::exists(QStringLiteral("/proc/%1/cmdline").arg(windowPid()))
-            && !windowArguments().isEmpty();
+        return !windowArguments().isEmpty();
     }
     QString clientDir() const { return folder.isEmpty() ? dir.path() : dir.filePath(folder); }
     QString recordPath() const { return dir.filePath(record); }
