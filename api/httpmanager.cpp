@@ -27,22 +27,32 @@ HttpManager::HttpManager()
 
 QNetworkReply *HttpManager::sendGet(const QString &url)
 {
-    return get(jsonRequest(url));
+    return sendGet(QUrl(url, QUrl::TolerantMode));
 }
 
 QNetworkReply *HttpManager::sendPost(const QString &url, const QString &body)
+{
+    return sendPost(QUrl(url, QUrl::TolerantMode), body);
+}
+
+QNetworkReply *HttpManager::sendGet(const QUrl &url)
+{
+    return get(jsonRequest(url));
+}
+
+QNetworkReply *HttpManager::sendPost(const QUrl &url, const QString &body)
 {
     // The client's API takes JSON, which is UTF-8: Latin-1 would turn every
     // Chinese character of a lobby name into '?'.
     return post(jsonRequest(url), body.toUtf8());
 }
 
-QNetworkRequest HttpManager::jsonRequest(const QString &url) const
+QNetworkRequest HttpManager::jsonRequest(const QUrl &url) const
 {
     QNetworkRequest request;
     request.setSslConfiguration(sslConfig);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setUrl(QUrl(url, QUrl::TolerantMode));
+    request.setUrl(url);
     return request;
 }
 
@@ -59,9 +69,8 @@ void HttpManager::finishReply(QNetworkReply *reply, const QByteArray &body)
     reply->deleteLater();
 
     // Whatever body arrived, an error document of the client included, is
-    // the answer shown to the user. The text ends at the first NUL byte, as
-    // QString(QByteArray) does.
-    const QString text = QString::fromUtf8(body.constData(), int(qstrnlen(body.constData(), uint(body.size()))));
+    // the answer shown to the user.
+    const QString text = bodyText(body);
     qDebug().noquote() << "reply:" << text;
     emit result(text);
 
@@ -70,12 +79,18 @@ void HttpManager::finishReply(QNetworkReply *reply, const QByteArray &body)
         emit requestFailed(error, errorText);
 }
 
+QString HttpManager::bodyText(const QByteArray &body)
+{
+    return QString::fromUtf8(body.constData(), int(qstrnlen(body.constData(), uint(body.size()))));
+}
+
 QString HttpManager::errorTextWithoutCredentials(const QNetworkReply *reply)
 {
     // Qt names the whole URL in its text for an error status, user info
     // and all: the lockfile's password must not reach the window or the log.
     QString text = reply->errorString();
     const QUrl url = reply->url();
-    text.replace(url.toString(), url.toString(QUrl::RemoveUserInfo));
+    for (const QUrl::ComponentFormattingOptions form : {QUrl::PrettyDecoded, QUrl::FullyEncoded})
+        text.replace(url.toString(form), url.toString(form | QUrl::RemoveUserInfo));
     return text;
 }

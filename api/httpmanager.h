@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QUrl>
 
 class QNetworkRequest;
 
@@ -22,8 +23,15 @@ public:
 
     HttpManager();
 
+    // The text is parsed in tolerant mode.
     QNetworkReply *sendGet(const QString &url);
     QNetworkReply *sendPost(const QString &url, const QString &body);
+    QNetworkReply *sendGet(const QUrl &url);
+    QNetworkReply *sendPost(const QUrl &url, const QString &body);
+
+    // A reply's body as result() reports it: UTF-8, up to the first NUL
+    // byte, as QString(QByteArray) takes it.
+    static QString bodyText(const QByteArray &body);
 
 signals:
     void result(QString);
@@ -46,7 +54,7 @@ private slots:
     virtual void onReplyFinished(QNetworkReply *reply);
 
 private:
-    QNetworkRequest jsonRequest(const QString &url) const;
+    QNetworkRequest jsonRequest(const QUrl &url) const;
 
     QSslConfiguration sslConfig;
 };

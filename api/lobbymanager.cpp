@@ -6,15 +6,36 @@
 #include <QNetworkReply>
 #include <QUrl>
 
+#include <algorithm>
+
 const QString currentSummonerPath = QStringLiteral("/lol-summoner/v1/current-summoner");
 const QString gameQueuesPath = QStringLiteral("/lol-game-queues/v1/queues");
 
 namespace {
 
-// The reply's property that carries the caller's mark of the client.
-const char *const clientTagProperty = "vantorelClientTag";
+// The reply's properties that carry the caller's tag.
+const char *const tagClientProperty = "vantorelTagClient";
+const char *const tagSequenceProperty = "vantorelTagSequence";
 // The lobby reply's property that carries the queue its body asked for.
 const char *const queueIdProperty = "vantorelQueueId";
+// Set on the replies that their caller handles itself.
+const char *const callerHandlesProperty = "vantorelCallerHandles";
+// What a reply answers: a summoner read, the queue list or a lobby. Told by
+// the request, not by the URL, which is empty for a request that could not
+// be sent.
+const char *const requestProperty = "vantorelRequest";
+enum class Request { Summoner = 1, Queues, Lobby };
+
+void setTag(QNetworkReply *reply, RequestTag tag)
+{
+    reply->setProperty(tagClientProperty, tag.client);
+    reply->setProperty(tagSequenceProperty, tag.sequence);
+}
+
+RequestTag tagOf(const QNetworkReply *reply)
+{
+    return {reply->property(tagClientProperty).toInt(), reply->property(tagSequenceProperty).toInt()};
+}
 
 // The queue a lobby body names: its member "queueId", a whole number.
 std::optional<int> queueIdOf(const QString &body)
@@ -25,12 +46,24 @@ std::optional<int> queueIdOf(const QString &body)
     return id.toInt();
 }
 
-// The credentials travel as the URL's user info; the client asks for them
-// with a 401 challenge and the network access manager answers it. Both
-// values are inserted as stored, in one substitution, so that a '%' in the
-// password is never taken for a place marker.
-const QString lobbyUrlFormat = QStringLiteral("https://riot:%1@127.0.0.1:%2/lol-lobby/v2/lobby");
-const QString apiUrlFormat = QStringLiteral("https://riot:%1@127.0.0.1:%2%3");
+// The port as the URL takes it: a whole number from 1 to 65535 in
+// decimal, else -1.
+int portNumber(const QString &port)
+{
+    bool ok = false;
+    const uint number = port.toUInt(&ok, 10);
+    return ok && number >= 1 && number <= 65535 && !port.startsWith(QLatin1Char('+')) ? int(number) : -1;
+}
+
+// Whether Basic authentication carries the password as it stands: the
+// network access manager sends it as Latin-1, which turns a character
+// beyond it into '?', and a server may read the bytes beyond ASCII in
+// another encoding. The client's own passwords are ASCII.
+bool isSendable(const QString &password)
+{
+    return std::all_of(password.cbegin(), password.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
 
 QJsonObject practiceToolLobby(const QString &lobbyName, quint8 teamSize)
 {
@@ -56,66 +89,107 @@ QJsonObject practiceToolLobby(const QString &lobbyName, quint8 teamSize)
 
 } // namespace
 
-LobbyManager::LobbyManager()
-    : lobbyUrl(QLatin1String(""))
-{
-}
+LobbyManager::LobbyManager() = default;
 
 void LobbyManager::setCredentials(const QString &port, const QString &password)
 {
     this->port = port;
     this->password = password;
-    lobbyUrl = lobbyUrlFormat.arg(password, port);
+    lobbyUrl = apiUrl(QStringLiteral("/lol-lobby/v2/lobby"));
 }
 
-void LobbyManager::requestSummonerInfo()
+// The credentials travel as the URL's user info; the client asks for them
+// with a 401 challenge and the network access manager answers it. They are
+// set through the URL's own setters, taken as they stand: pasted into the
+// text of a URL, a '%' would be decoded and a '@', '/' or '#' would move
+// the request to another host or path.
+QUrl LobbyManager::apiUrl(const QString &path) const
 {
-    sendGet(apiUrlFormat.arg(password, port, currentSummonerPath));
+    const int number = portNumber(port);
+    if (number < 0 || !isSendable(password))
+        return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setUserName(QStringLiteral("riot"), QUrl::DecodedMode);
+    url.setPassword(password, QUrl::DecodedMode);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(number);
+    url.setPath(path, QUrl::DecodedMode);
+    return url;
 }
 
-void LobbyManager::requestQueues(int clientTag)
+void LobbyManager::requestSummonerInfo(RequestTag tag)
 {
-    QNetworkReply *reply = sendGet(apiUrlFormat.arg(password, port, gameQueuesPath));
-    reply->setProperty(clientTagProperty, clientTag);
+    QNetworkReply *reply = sendGet(apiUrl(currentSummonerPath));
+    reply->setProperty(requestProperty, int(Request::Summoner));
+    setTag(reply, tag);
 }
 
-void LobbyManager::createLobbyFromJson(const QString &json)
+void LobbyManager::requestQueues(RequestTag tag)
 {
-    sendLobby(json);
+    QNetworkReply *reply = sendGet(apiUrl(gameQueuesPath));
+    reply->setProperty(requestProperty, int(Request::Queues));
+    setTag(reply, tag);
 }
 
-void LobbyManager::createLobbyFromQueueId(quint16 queueId)
+void LobbyManager::createLobbyFromJson(const QString &json, RequestTag tag)
 {
-    sendLobby(QStringLiteral("{\"queueId\":%1}").arg(queueId));
+    sendLobby(json, tag);
 }
 
-void LobbyManager::createPracticeToolLobby(const QString &lobbyName, quint8 teamSize)
+void LobbyManager::createLobbyFromQueueId(quint16 queueId, RequestTag tag)
+{
+    sendLobby(QStringLiteral("{\"queueId\":%1}").arg(queueId), tag);
+}
+
+void LobbyManager::createPracticeToolLobby(const QString &lobbyName, quint8 teamSize, RequestTag tag)
 {
     const QByteArray json = QJsonDocument(practiceToolLobby(lobbyName, teamSize)).toJson(QJsonDocument::Compact);
-    sendLobby(QString::fromUtf8(json));
+    sendLobby(QString::fromUtf8(json), tag);
 }
 
-void LobbyManager::sendLobby(const QString &body)
+QNetworkReply *LobbyManager::sendApiGet(const QString &path)
+{
+    QNetworkReply *reply = sendGet(apiUrl(path));
+    reply->setProperty(callerHandlesProperty, true);
+    return reply;
+}
+
+QNetworkReply *LobbyManager::sendApiPost(const QString &path, const QString &body)
+{
+    QNetworkReply *reply = sendPost(apiUrl(path), body);
+    reply->setProperty(callerHandlesProperty, true);
+    return reply;
+}
+
+void LobbyManager::sendLobby(const QString &body, RequestTag tag)
 {
     QNetworkReply *reply = sendPost(lobbyUrl, body);
+    reply->setProperty(requestProperty, int(Request::Lobby));
+    setTag(reply, tag);
     if (const std::optional<int> queueId = queueIdOf(body))
         reply->setProperty(queueIdProperty, *queueId);
 }
 
 void LobbyManager::onReplyFinished(QNetworkReply *reply)
 {
+    if (reply->property(callerHandlesProperty).toBool())
+        return;
     const QByteArray body = reply->readAll();
-    // Replies are recognised by the path of their URL, not by the order in
-    // which they come back.
-    const QString url = reply->url().toString();
-    if (url.endsWith(gameQueuesPath)) {
+    // Replies are recognised by the request they answer, not by the order
+    // in which they come back.
+    const auto request = Request(reply->property(requestProperty).toInt());
+    if (request == Request::Queues) {
         finishQueueReply(reply, body);
         return;
     }
     ClientAnswer answer;
-    answer.request = url.endsWith(currentSummonerPath) ? ClientAnswer::Request::Summoner : ClientAnswer::Request::Lobby;
+    answer.request = request == Request::Summoner ? ClientAnswer::Request::Summoner : ClientAnswer::Request::Lobby;
+    answer.tag = tagOf(reply);
     answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.error = reply->error();
+    if (answer.error != QNetworkReply::NoError)
+        answer.errorText = errorTextWithoutCredentials(reply);
     answer.body = body;
     const QVariant queueId = reply->property(queueIdProperty);
     if (queueId.isValid())
@@ -129,7 +203,7 @@ void LobbyManager::onReplyFinished(QNetworkReply *reply)
 
 void LobbyManager::finishQueueReply(QNetworkReply *reply, const QByteArray &body)
 {
-    const int clientTag = reply->property(clientTagProperty).toInt();
+    const RequestTag tag = tagOf(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     std::optional<QList<ClientQueue>> queues;
     if (status >= 200 && status < 300)
@@ -148,10 +222,10 @@ void LobbyManager::finishQueueReply(QNetworkReply *reply, const QByteArray &body
     // keeps the body only when it could not be read.
     if (queues) {
         qDebug().noquote() << "queue list:" << queues->size() << "queues read," << body.size() << "bytes";
-        emit queuesRead(clientTag, *queues);
+        emit queuesRead(tag, *queues);
         return;
     }
     qDebug().noquote() << "queue list not read: status" << failure.httpStatus << failure.errorText
                        << "reply:" << QString::fromUtf8(body);
-    emit queuesFailed(clientTag, failure);
+    emit queuesFailed(tag, failure);
 }

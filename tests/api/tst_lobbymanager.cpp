@@ -40,12 +40,12 @@ struct Recorder
             results.append(text);
         });
         QObject::connect(manager, &HttpManager::requestFailed, manager, [this] { ++requestFailures; });
-        QObject::connect(manager, &LobbyManager::queuesRead, manager, [this](int tag, const QList<ClientQueue> &list) {
-            events.append(QStringLiteral("queuesRead %1").arg(tag));
+        QObject::connect(manager, &LobbyManager::queuesRead, manager, [this](RequestTag tag, const QList<ClientQueue> &list) {
+            events.append(QStringLiteral("queuesRead %1/%2").arg(tag.client).arg(tag.sequence));
             queues.append(list);
         });
-        QObject::connect(manager, &LobbyManager::queuesFailed, manager, [this](int tag, const QueueListFailure &failure) {
-            events.append(QStringLiteral("queuesFailed %1").arg(tag));
+        QObject::connect(manager, &LobbyManager::queuesFailed, manager, [this](RequestTag tag, const QueueListFailure &failure) {
+            events.append(QStringLiteral("queuesFailed %1/%2").arg(tag.client).arg(tag.sequence));
             failures.append(failure);
         });
         // Connected after the manager's own handler, which only schedules
@@ -129,6 +129,8 @@ private slots:
     void queueListNeverReachesTheResult_data();
     void queueListNeverReachesTheResult();
     void queueAnswersCarryTheTagOfTheirClient();
+    void credentialsCannotBendTheUrl_data();
+    void credentialsCannotBendTheUrl();
 
 private:
 
@@ -326,14 +328,10 @@ void TestLobbyManager::failedRequestsEndInAnEmptyResult()
     } else {
         QCOMPARE(recorder.events, QStringList{"result"});
     }
-    if (!credentials) {
-        // An empty password and an empty port field; a lobby request has
-        // no URL at all yet.
-        const QUrl url = recorder.urls.first();
-        QCOMPARE(url.isEmpty(), operation != Operation::Summoner);
-        QVERIFY(url.password().isEmpty());
-        QCOMPARE(url.port(), -1);
-    }
+    // Without a port, nothing goes anywhere: not to the scheme's default
+    // port of the loopback address either.
+    if (!credentials)
+        QVERIFY(recorder.urls.first().isEmpty());
     QVERIFY(server->requests().isEmpty());
 }
 
@@ -396,10 +394,10 @@ void TestLobbyManager::queueListNeverReachesTheResult()
     manager.setTransferTimeout(300);
     Recorder recorder(&manager);
     manager.setCredentials(port, server->password());
-    manager.requestQueues(7);
+    manager.requestQueues({7, 3});
     QVERIFY(recorder.waitForQueueAnswers(1));
 
-    QCOMPARE(recorder.events, QStringList{read >= 0 ? QStringLiteral("queuesRead 7") : QStringLiteral("queuesFailed 7")});
+    QCOMPARE(recorder.events, QStringList{read >= 0 ? QStringLiteral("queuesRead 7/3") : QStringLiteral("queuesFailed 7/3")});
     QCOMPARE(recorder.requestFailures, 0);
     QCOMPARE(recorder.urls.first().path(), QStringLiteral("/lol-game-queues/v1/queues"));
     if (read >= 0) {
@@ -425,20 +423,82 @@ void TestLobbyManager::queueAnswersCarryTheTagOfTheirClient()
     LobbyManager manager;
     Recorder recorder(&manager);
     manager.setCredentials(QString::number(server->port()), server->password());
-    manager.requestQueues(1);
+    manager.requestQueues({1, 1});
     manager.setCredentials(QString::number(other.port()), other.password());
-    manager.requestQueues(2);
+    manager.requestQueues({2, 2});
     manager.requestSummonerInfo();
     QVERIFY(recorder.waitForQueueAnswers(2));
 
     // The summoner and the second list may come back in either order.
-    QCOMPARE(recorder.events.last(), QStringLiteral("queuesRead 1"));
+    QCOMPARE(recorder.events.last(), QStringLiteral("queuesRead 1/1"));
     QStringList events = recorder.events;
     events.sort();
-    QCOMPARE(events, (QStringList{"queuesRead 1", "queuesRead 2", "result", "summonerInfo"}));
+    QCOMPARE(events, (QStringList{"queuesRead 1/1", "queuesRead 2/2", "result", "summonerInfo"}));
     QCOMPARE(recorder.queues.first().size(), 1);
     QCOMPARE(recorder.queues.first().first().id, 4242);
     QVERIFY(recorder.queues.last().size() > 1);
+}
+
+void TestLobbyManager::credentialsCannotBendTheUrl_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("port"); // %1: the client's
+    QTest::addColumn<bool>("sent");
+
+    const QString port = QStringLiteral("%1");
+    QTest::newRow("percent-encoded A") << QStringLiteral("ab%41cd") << port << true;
+    QTest::newRow("fragment mark") << QStringLiteral("ab#cd") << port << true;
+    QTest::newRow("slash") << QStringLiteral("ab/cd") << port << true;
+    QTest::newRow("at sign") << QStringLiteral("ab@cd") << port << true;
+    QTest::newRow("another host and path") << QStringLiteral("x@h:1/") << port << true;
+    QTest::newRow("query mark and blank") << QStringLiteral("a?b c") << port << true;
+    // Basic authentication would send them altered.
+    QTest::newRow("no-break space") << QStringLiteral("ab\u00a0cd") << port << false;
+    QTest::newRow("ideographic space") << QStringLiteral("ab\u3000cd") << port << false;
+    QTest::newRow("line break") << QStringLiteral("ab\ncd") << port << false;
+    QTest::newRow("a port with a host after it") << QStringLiteral("pw") << QStringLiteral("%1@h") << false;
+    QTest::newRow("a port with a path after it") << QStringLiteral("pw") << QStringLiteral("%1/x") << false;
+    QTest::newRow("a port in another form") << QStringLiteral("pw") << QStringLiteral("+%1") << false;
+    QTest::newRow("port 0") << QStringLiteral("pw") << QStringLiteral("0") << false;
+    QTest::newRow("port 65536") << QStringLiteral("pw") << QStringLiteral("65536") << false;
+}
+
+// Whatever a lockfile or a command line holds, the request goes to the
+// loopback address and the port given, with the password unaltered, or
+// nowhere.
+void TestLobbyManager::credentialsCannotBendTheUrl()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, port);
+    QFETCH(bool, sent);
+    server->setPassword(password);
+
+    LogCatcher log;
+    log.watchFor(password);
+    LobbyManager manager;
+    Recorder recorder(&manager);
+    manager.setCredentials(port.contains(QLatin1String("%1")) ? port.arg(server->port()) : port, password);
+    manager.requestSummonerInfo();
+    manager.createLobbyFromQueueId(420);
+    QVERIFY(recorder.waitForResults(2));
+
+    for (const QUrl &url : qAsConst(recorder.urls)) {
+        QCOMPARE(url.isEmpty(), !sent);
+        if (sent) {
+            QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(url.port(), int(server->port()));
+            QCOMPARE(url.password(), password);
+        }
+    }
+    // Both arrived, past the challenge, with the password as it stands.
+    const QList<RecordedRequest> seen = server->authorisedRequests();
+    QCOMPARE(seen.size(), sent ? 2 : 0);
+    if (sent) {
+        QCOMPARE(seen.at(0).request.target, SimulatedClient::summonerPath);
+        QCOMPARE(seen.at(1).request.target, SimulatedClient::lobbyPath);
+        QCOMPARE(recorder.infos.first().summonerLevel, 147);
+    }
+    QVERIFY(!log.leaked());
 }
 
 QTEST_MAIN(TestLobbyManager)

@@ -228,8 +228,8 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     int queuesRead = -2;
     int failedStatus = -1;
     QStringList results;
-    connect(&manager, &LobbyManager::queuesRead, this, [&](int, const QList<ClientQueue> &queues) { queuesRead = queues.size(); });
-    connect(&manager, &LobbyManager::queuesFailed, this, [&](int, const QueueListFailure &failure) {
+    connect(&manager, &LobbyManager::queuesRead, this, [&](RequestTag, const QList<ClientQueue> &queues) { queuesRead = queues.size(); });
+    connect(&manager, &LobbyManager::queuesFailed, this, [&](RequestTag, const QueueListFailure &failure) {
         queuesRead = -1;
         failedStatus = failure.httpStatus;
     });
@@ -237,7 +237,7 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     manager.setCredentials(reader.port(), reader.password());
     QElapsedTimer clock;
     clock.start();
-    manager.requestQueues(0);
+    manager.requestQueues({});
     QVERIFY(QTest::qWaitFor([&] { return queuesRead != -2; }, 20000));
     const qint64 elapsed = clock.elapsed();
     manager.createLobbyFromQueueId(4242);

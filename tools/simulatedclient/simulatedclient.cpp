@@ -255,5 +255,5 @@ bool SimulatedClient::isAuthorised(const HttpRequest &request) const
     if (space < 0 || authorization.left(space).toLower() != "basic")
         return false;
     const QByteArray credentials = QByteArray::fromBase64(authorization.mid(space + 1).trimmed());
-    return credentials == "riot:" + secret.toLatin1();
+    return credentials == "riot:" + secret.toUtf8();
 }

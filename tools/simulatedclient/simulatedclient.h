@@ -37,6 +37,9 @@ public:
 
     quint16 port() const;
     QString password() const;
+    // Another password than the one start() drew, for the tests of what a
+    // client may write there.
+    void setPassword(const QString &password) { secret = password; }
     QSslCertificate certificate() const;
 
     SimulatedSummoner &summoner() { return summonerState; }
