@@ -4,14 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStyle>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <ctime>
 
 #include "api/lobbymanager.h"
 #include "app/aboutdialog.h"
 #include "app/failurenote.h"
 #include "app/outcomeline.h"
+#include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
 #include "ui/queuespanel.h"
@@ -20,9 +22,6 @@
 
 namespace {
 
-// What is cut off a client's executable path to get its folder: the length
-// of "/LeagueClient.exe", whichever separator precedes the name.
-const int clientExeSuffixLength = 17;
 const QString unknownName = QStringLiteral("未知");
 
 // The result pane lays a reply out, and paints it, while the window waits.
@@ -45,11 +44,20 @@ QString shownResult(const QString &result)
         + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(result.size()).arg(shown);
 }
 
+// The start's summoner: nobody read, creation locked.
+SummonerInfo noSummoner()
+{
+    SummonerInfo info;
+    info.displayName = unknownName;
+    return info;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui_MainWindow)
+    , chosen(new ChosenClient(this))
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Vantorel"));
@@ -60,50 +68,31 @@ MainWindow::MainWindow(QWidget *parent)
     showAboutDialog();
 
     connect(ui->action_about, &QAction::triggered, this, &MainWindow::showAboutDialog);
-    // Another client was chosen: the name shown no longer belongs to it.
-    // Level, experience and the summoner id stay, so creation stays allowed.
-    connect(ui->cbox_paths, &QComboBox::currentTextChanged, this, [this] {
-        currentSummoner.displayName = unknownName;
-        onSummonerInfo(currentSummoner);
-    });
     connect(ui->btn_refresh, &QAbstractButton::clicked, this, &MainWindow::onRefresh);
-    // The queue panel's marks belong to the client chosen: another one,
-    // listed or typed, clears them.
-    connect(ui->cbox_paths, &QComboBox::currentTextChanged, this, &MainWindow::onChosenClientChanged);
-    connect(ui->lineEdit_path, &QLineEdit::textChanged, this, &MainWindow::onChosenClientChanged);
-    connect(ui->rbtn_getPath_auto, &QAbstractButton::toggled, this, &MainWindow::onChosenClientChanged);
+    // The client chosen, listed or typed.
+    connect(ui->cbox_paths, &QComboBox::currentTextChanged, this, &MainWindow::onPathChosen);
+    connect(ui->lineEdit_path, &QLineEdit::textChanged, this, &MainWindow::onPathChosen);
+    connect(ui->rbtn_getPath_auto, &QAbstractButton::toggled, this, &MainWindow::onPathChosen);
+
+    connect(chosen, &ChosenClient::listChanged, this, &MainWindow::showPathList);
+    connect(chosen, &ChosenClient::runChanged, this, &MainWindow::onRunChanged);
+    connect(chosen, &ChosenClient::phaseChanged, this, &MainWindow::onPhaseChanged);
+    connect(chosen, &ChosenClient::summonerAnswered, this, &MainWindow::onSummonerAnswered);
+    connect(chosen, &ChosenClient::lobbyAnswered, this, &MainWindow::onLobbyAnswered);
+    connect(chosen, &ChosenClient::queuesRead, this, &MainWindow::onQueuesRead);
+    connect(chosen, &ChosenClient::queuesFailed, this, &MainWindow::onQueuesFailed);
 
     onRefresh();
-    currentSummoner.displayName = unknownName;
-    onSummonerInfo(currentSummoner);
+    showSummoner(noSummoner());
 
-    lockFileReader = new LockFileReader(nullptr);
+    // Looking for clients every couple of seconds, and reading the one
+    // chosen, begin once the window has painted its first frame.
+    chosen->followOnceShown(this);
 }
 
 MainWindow::~MainWindow()
 {
-    delete lobbyManager;
-    delete lockFileReader;
     delete ui;
-}
-
-// The client API is made when the first request needs it: building a
-// network access manager loads the TLS configuration and Qt's network
-// bearer plugins, which a start without a request need not wait for.
-LobbyManager *MainWindow::ensureLobbyManager()
-{
-    if (!lobbyManager) {
-        lobbyManager = new LobbyManager();
-        connect(lobbyManager, &LobbyManager::result, this, &MainWindow::onResult);
-        connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::onSummonerInfo);
-        connect(lobbyManager, &LobbyManager::requestFailed, this, &MainWindow::onRequestFailed);
-        // After onSummonerInfo, and its box if any.
-        connect(lobbyManager, &LobbyManager::summonerInfo, this, &MainWindow::askForQueues);
-        connect(lobbyManager, &LobbyManager::queuesRead, this, &MainWindow::onQueuesRead);
-        connect(lobbyManager, &LobbyManager::queuesFailed, this, &MainWindow::onQueuesFailed);
-        connect(lobbyManager, &LobbyManager::answered, this, &MainWindow::onAnswered);
-    }
-    return lobbyManager;
 }
 
 // The box QMessageBox::about() shows, without its detour: about() asks the
@@ -116,40 +105,123 @@ void MainWindow::showAboutDialog()
     box.exec();
 }
 
+// Looks for clients at once; the choice stays while its client runs.
 void MainWindow::onRefresh()
 {
+    chosen->lookNow();
+}
+
+// The list as the last look found it, with the client followed chosen in
+// it; nothing is chosen anew by this.
+void MainWindow::showPathList()
+{
+    const QSignalBlocker blocker(ui->cbox_paths);
+    const QString shown = chosen->isTyped() ? ui->cbox_paths->currentText() : chosen->exePath();
     ui->cbox_paths->clear();
-    ui->cbox_paths->addItems(findRunningClients());
+    ui->cbox_paths->addItems(chosen->listedClients());
+    const int index = ui->cbox_paths->findText(shown);
+    if (index >= 0 || !chosen->isTyped())
+        ui->cbox_paths->setCurrentIndex(index);
 }
 
-void MainWindow::onResult(const QString &result)
+void MainWindow::onPathChosen()
 {
-    ui->textEdit_result->setPlainText(shownResult(result));
+    chosen->choose(chosenPath(), ui->rbtn_getPath_manual->isChecked());
 }
 
-// Follows the empty result of a request that brought no answer, so that the
-// pane says why instead of staying blank.
-void MainWindow::onRequestFailed(QNetworkReply::NetworkError error, const QString &errorText)
+// Another client, or the same one started again, or none: what was read
+// of the one before is not shown for it, and creation waits for its own
+// summoner.
+void MainWindow::onRunChanged()
 {
-    const QString note = requestFailureNote(error, errorText, lobbyManager->transferTimeout() / 1000);
-    qDebug().noquote() << "request failed:" << note;
-    ui->textEdit_result->setPlainText(note);
+    showSummoner(noSummoner());
+    queuesPanel->forgetClient();
+}
+
+void MainWindow::onPhaseChanged(ChosenClient::Phase phase)
+{
+    switch (phase) {
+    case ChosenClient::Phase::None:
+        showOutcome(chosen->isTyped() ? typedPathIdleLine() : noClientLine());
+        break;
+    case ChosenClient::Phase::Gone:
+        showOutcome(clientQuitLine());
+        break;
+    case ChosenClient::Phase::Starting:
+        showOutcome(clientStartingLine());
+        break;
+    case ChosenClient::Phase::Denied:
+        showOutcome(commandLineDeniedLine(uxCommandLineDeniedText));
+        break;
+    case ChosenClient::Phase::Reading:
+        showOutcome(readingSummonerLine());
+        break;
+    case ChosenClient::Phase::Connecting:
+        showOutcome(waitingForApiLine());
+        break;
+    case ChosenClient::Phase::SigningIn:
+        showOutcome(waitingForSignInLine());
+        break;
+    case ChosenClient::Phase::Ready:
+    case ChosenClient::Phase::Failed:
+        // The answer that got there says it.
+        break;
+    }
+}
+
+// A read the user asked for keeps its box for a summoner without a name;
+// one the window made by itself opens none.
+void MainWindow::onSummonerAnswered(const ClientAnswer &answer, bool automatic)
+{
+    const SummonerInfo info = SummonerInfo::fromJson(answer.body);
+    if (automatic)
+        showSummoner(info.displayName.isEmpty() ? SummonerInfo{unknownName, info.summonerId, 0, 0, 0} : info);
+    else
+        onSummonerInfo(info);
+    showAnswer(answer);
+    showOutcome(summonerOutcome(answer, timeoutSeconds()));
+}
+
+void MainWindow::onLobbyAnswered(const ClientAnswer &answer)
+{
+    showAnswer(answer);
+    showOutcome(lobbyOutcome(answer, queuesPanel->catalogue(), timeoutSeconds()));
+}
+
+// The client's whole answer, or, when none came, why.
+void MainWindow::showAnswer(const ClientAnswer &answer)
+{
+    if (answer.body.isEmpty() && answer.error != QNetworkReply::NoError) {
+        const QString note = requestFailureNote(answer.error, answer.errorText, timeoutSeconds());
+        qDebug().noquote() << "request failed:" << note;
+        ui->textEdit_result->setPlainText(note);
+        return;
+    }
+    ui->textEdit_result->setPlainText(shownResult(HttpManager::bodyText(answer.body)));
+}
+
+int MainWindow::timeoutSeconds()
+{
+    return chosen->api()->transferTimeout() / 1000;
 }
 
 void MainWindow::onSummonerInfo(const SummonerInfo &info)
 {
-    currentSummoner = info;
-    if (currentSummoner.displayName.isEmpty()) {
+    SummonerInfo shown = info;
+    if (shown.displayName.isEmpty()) {
         // The id is kept: a summoner whose name could not be read may still
         // create lobbies.
-        currentSummoner.displayName = unknownName;
-        currentSummoner.summonerLevel = 0;
-        currentSummoner.xpSinceLastLevel = 0;
-        currentSummoner.xpUntilNextLevel = 0;
+        shown = SummonerInfo{unknownName, info.summonerId, 0, 0, 0};
         QMessageBox::critical(this, QStringLiteral("错误!"),
                               QStringLiteral("未能获取到正确的召唤师信息，请联系作者！"),
                               QMessageBox::Ok, QMessageBox::NoButton);
     }
+    showSummoner(shown);
+}
+
+void MainWindow::showSummoner(const SummonerInfo &info)
+{
+    currentSummoner = info;
     ui->lbl_name->setText(currentSummoner.displayName);
     ui->lbl_level->setText(QString::number(currentSummoner.summonerLevel));
     ui->lbl_xp->setText(QStringLiteral("%1 / %2")
@@ -161,14 +233,14 @@ bool MainWindow::hasSummonerInfo()
 {
     if (currentSummoner.summonerId != 0)
         return true;
-    refuse(QStringLiteral("警告!"), QStringLiteral("请先获取召唤师信息在进行创建！"));
+    refuse(QStringLiteral("警告!"), QStringLiteral("请先获取召唤师信息在进行创建！"), this);
     return false;
 }
 
 // A press that sends nothing: the box says why, and the line keeps it.
-void MainWindow::refuse(const QString &title, const QString &text)
+void MainWindow::refuse(const QString &title, const QString &text, QWidget *parent)
 {
-    QMessageBox::warning(this, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
     showOutcome(notSentLine(text));
 }
 
@@ -188,14 +260,6 @@ void MainWindow::showOutcome(const OutcomeLine &line)
     label->style()->polish(label);
 }
 
-void MainWindow::onAnswered(const ClientAnswer &answer)
-{
-    const int timeoutSeconds = lobbyManager->transferTimeout() / 1000;
-    showOutcome(answer.request == ClientAnswer::Request::Summoner
-                    ? summonerOutcome(answer, timeoutSeconds)
-                    : lobbyOutcome(answer, queuesPanel->catalogue(), timeoutSeconds));
-}
-
 void MainWindow::initQueuesPanel()
 {
     queuesPanel = populateQueuesPanel(ui->widget_queues);
@@ -207,38 +271,16 @@ void MainWindow::initQueuesPanel()
     connect(queuesPanel, &QueuesPanel::picked, ui->sbox_queueId, &QSpinBox::setValue);
 }
 
-void MainWindow::onChosenClientChanged()
+void MainWindow::onQueuesRead(const QList<ClientQueue> &queues)
 {
-    const QString path = chosenPath();
-    if (path == clientPath)
-        return;
-    clientPath = path;
-    ++clientChoice;
-    queuesPanel->forgetClient();
-}
-
-// A summoner read of the client chosen now, with a summoner in it: the
-// same client is asked what it offers. The credentials held are those of
-// that choice, since every press since the choice read its lockfile.
-void MainWindow::askForQueues(const SummonerInfo &info)
-{
-    if (info.summonerId != 0 && summonerChoice == clientChoice)
-        lobbyManager->requestQueues(clientChoice);
-}
-
-void MainWindow::onQueuesRead(int clientTag, const QList<ClientQueue> &queues)
-{
-    if (clientTag == clientChoice)
-        queuesPanel->showClientQueues(queues);
+    queuesPanel->showClientQueues(queues);
 }
 
 // No box and nothing in the result pane: the panel keeps its plain list
 // and says, in one line, that the client's list is missing, and why.
-void MainWindow::onQueuesFailed(int clientTag, const QueueListFailure &failure)
+void MainWindow::onQueuesFailed(const QueueListFailure &failure)
 {
-    if (clientTag != clientChoice)
-        return;
-    const QString note = queueListFailureNote(failure, lobbyManager->transferTimeout() / 1000);
+    const QString note = queueListFailureNote(failure, timeoutSeconds());
     qDebug().noquote() << "queue list failed:" << note;
     queuesPanel->showClientFailure(note);
 }
@@ -254,80 +296,65 @@ QString MainWindow::chosenPath() const
     return path;
 }
 
-// Reads the credentials of the client chosen now, listed or typed, and
-// hands them to the client API, which is made here at the first
-// press: every press acts on the client the window shows, at the port it
-// has now. False, the user told, when there is no path or the read failed;
-// nothing may be sent then, least of all with the credentials of another
-// client read before. True: the client API exists.
+// Reads the credentials of the client chosen now, listed or typed, afresh
+// and hands them to the client API: every press acts on the client the
+// window shows, at the port it has now. False, the user told, when there
+// is no path or no credentials; nothing may be sent then, least of all
+// with the credentials of another client read before.
 bool MainWindow::readSelectedClient()
 {
-    // A client started since the last search is found without a refresh.
+    // A client started since the last look is found without a refresh.
     if (ui->rbtn_getPath_auto->isChecked() && ui->cbox_paths->count() == 0)
         onRefresh();
-    const QString path = chosenPath();
-    if (path.isEmpty()) {
-        refuse(QStringLiteral("警告!"), QStringLiteral("请先开启游戏再获取召唤师信息！"));
+    onPathChosen();
+    if (chosenPath().isEmpty()) {
+        refuse(QStringLiteral("警告!"), QStringLiteral("请先开启游戏再获取召唤师信息！"), this);
         return false;
     }
-
-    // The name is not compared: either separator works, and a path too
-    // short to hold the name is tried whole (the reader then reports it).
-    const QString clientDir = path.size() < clientExeSuffixLength
-        ? path
-        : path.left(path.size() - clientExeSuffixLength);
-    // The lockfile first. The Chinese servers' client keeps none; its
-    // window, LeagueClientUx.exe, is started with the same credentials on
-    // its command line. Only when neither has them does the lockfile's
-    // reader say that no client runs.
-    if (!LockFileReader::hasLockFile(clientDir)) {
-        const UxLookup ux = readUxCredentials(clientDir);
-        switch (ux.outcome) {
-        case UxLookup::Outcome::Found: {
-            const QString port = QString::fromStdWString(ux.credentials.port);
-            qDebug().noquote() << "no lockfile; credentials from the command line of LeagueClientUx.exe, pid"
-                               << ux.pid << "port" << port;
-            ensureLobbyManager()->setCredentials(port, QString::fromStdWString(ux.credentials.token));
-            return true;
-        }
-        case UxLookup::Outcome::Denied:
-            refuse(QStringLiteral("错误!"), uxCommandLineDeniedText);
-            return false;
-        case UxLookup::Outcome::NotFound:
-            break;
-        }
-    }
-    if (!lockFileReader->readLockFile(clientDir)) {
-        showOutcome(notSentLine(lockFileReader->failureText()));
+    const ClientCredentials credentials = chosen->prepareForPress();
+    switch (credentials.outcome) {
+    case ClientCredentials::Outcome::Found:
+        return true;
+    case ClientCredentials::Outcome::CommandLineDenied:
+        refuse(QStringLiteral("错误!"), uxCommandLineDeniedText, this);
+        return false;
+    case ClientCredentials::Outcome::NoClient:
+        refuse(QStringLiteral("错误!"), LockFileReader::failureText(LockFileReader::Failure::Missing), nullptr);
+        return false;
+    case ClientCredentials::Outcome::LockfileUnopenable:
+        refuse(QStringLiteral("错误!"), LockFileReader::failureText(LockFileReader::Failure::Unopenable), nullptr);
+        return false;
+    case ClientCredentials::Outcome::LockfileMalformed:
+        refuse(QStringLiteral("错误!"), LockFileReader::failureText(LockFileReader::Failure::Malformed), nullptr);
         return false;
     }
-    ensureLobbyManager()->setCredentials(lockFileReader->port(), lockFileReader->password());
-    return true;
+    return false;
 }
 
 void MainWindow::on_btn_getSummonerInfo_clicked()
 {
     if (!readSelectedClient())
         return;
-    lobbyManager->requestSummonerInfo();
-    summonerChoice = clientChoice;
+    chosen->readSummoner();
     showOutcome(readingSummonerLine());
 }
 
+// A lobby press finds the summoner first: one of a client that has started
+// again since it was read is not this client's, and creation waits.
 void MainWindow::on_btn_createFromJson_clicked()
 {
-    if (!hasSummonerInfo() || !readSelectedClient())
+    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
         return;
-    lobbyManager->createLobbyFromJson(ui->textEdit_json->toPlainText());
+    chosen->api()->createLobbyFromJson(ui->textEdit_json->toPlainText(), chosen->nextTag(ChosenClient::Kind::Lobby));
     showOutcome(creatingLobbyLine());
 }
 
 void MainWindow::on_btn_createFromQueueId_clicked()
 {
-    if (!hasSummonerInfo() || !readSelectedClient())
+    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
         return;
     const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
-    lobbyManager->createLobbyFromQueueId(queueId);
+    chosen->api()->createLobbyFromQueueId(queueId, chosen->nextTag(ChosenClient::Kind::Lobby));
     showOutcome(creatingLobbyLine());
 
     // The spin box clamps a step past its maximum.
@@ -346,7 +373,7 @@ void MainWindow::on_btn_createFromQueueId_clicked()
 
 void MainWindow::on_btn_create5V5Tutorial_clicked()
 {
-    if (!hasSummonerInfo() || !readSelectedClient())
+    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
         return;
     // Seeded from the current second at every press: two presses within one
     // second name their lobbies alike.
@@ -355,7 +382,7 @@ QT_WARNING_DISABLE_DEPRECATED
     qsrand(static_cast<uint>(std::time(nullptr)));
     const int number = qrand() % 65535;
 QT_WARNING_POP
-    lobbyManager->createPracticeToolLobby(
-        QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5);
+    chosen->api()->createPracticeToolLobby(QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5,
+                                           chosen->nextTag(ChosenClient::Kind::Lobby));
     showOutcome(creatingLobbyLine());
 }

@@ -2,20 +2,21 @@
 #define MAINWINDOW_H
 
 #include <QMainWindow>
-#include <QNetworkReply>
 
 #include "api/clientqueues.h"
 #include "api/summonerinfo.h"
+#include "app/chosenclient.h"
 
 struct ClientAnswer;
+struct ClientCredentials;
 struct OutcomeLine;
-class LobbyManager;
-class LockFileReader;
 class QueuesPanel;
 class Ui_MainWindow;
 struct QueueListFailure;
 
-// The one window of the program and the controller behind it.
+// The one window of the program: the view of the client chosen, and the
+// handlers of its presses. The client itself, found, read and followed, is
+// the ChosenClient's.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -27,14 +28,15 @@ public:
 private slots:
     void showAboutDialog();
     void onRefresh();
-    void onResult(const QString &result);
-    void onRequestFailed(QNetworkReply::NetworkError error, const QString &errorText);
     void onSummonerInfo(const SummonerInfo &info);
-    void onChosenClientChanged();
-    void askForQueues(const SummonerInfo &info);
-    void onQueuesRead(int clientTag, const QList<ClientQueue> &queues);
-    void onQueuesFailed(int clientTag, const QueueListFailure &failure);
-    void onAnswered(const ClientAnswer &answer);
+    void onPathChosen();
+    void showPathList();
+    void onRunChanged();
+    void onPhaseChanged(ChosenClient::Phase phase);
+    void onSummonerAnswered(const ClientAnswer &answer, bool automatic);
+    void onLobbyAnswered(const ClientAnswer &answer);
+    void onQueuesRead(const QList<ClientQueue> &queues);
+    void onQueuesFailed(const QueueListFailure &failure);
     void on_btn_getSummonerInfo_clicked();
     void on_btn_createFromJson_clicked();
     void on_btn_createFromQueueId_clicked();
@@ -42,25 +44,19 @@ private slots:
 
 private:
     bool hasSummonerInfo();
-    LobbyManager *ensureLobbyManager();
     QString chosenPath() const;
     bool readSelectedClient();
-    void refuse(const QString &title, const QString &text);
+    void refuse(const QString &title, const QString &text, QWidget *parent);
+    void showSummoner(const SummonerInfo &info);
+    void showAnswer(const ClientAnswer &answer);
     void showOutcome(const OutcomeLine &line);
+    int timeoutSeconds();
     void initQueuesPanel();
 
     Ui_MainWindow *ui;
-    LockFileReader *lockFileReader = nullptr;
-    LobbyManager *lobbyManager = nullptr;
+    ChosenClient *chosen = nullptr;
     SummonerInfo currentSummoner;
     QueuesPanel *queuesPanel = nullptr;
-    // The client chosen, by the path shown, and a count of its changes:
-    // queue lists are asked for and taken in with the count of the choice
-    // they belong to, so that a client chosen before never marks the panel.
-    QString clientPath;
-    int clientChoice = 0;
-    // The choice in which the summoner was last asked for; -1 before.
-    int summonerChoice = -1;
 };
 
 #endif

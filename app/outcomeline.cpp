@@ -140,6 +140,42 @@ OutcomeLine notSentLine(const QString &boxText)
     return failure(QStringLiteral("未发送请求：") + boxText.section(QLatin1Char('\n'), 0, 0));
 }
 
+OutcomeLine noClientLine()
+{
+    return {OutcomeLine::Tone::Neutral, QStringLiteral("未找到正在运行的游戏客户端：游戏启动后将自动读取召唤师信息。")};
+}
+
+OutcomeLine typedPathIdleLine()
+{
+    return {OutcomeLine::Tone::Neutral,
+            QStringLiteral("所填路径下没有正在运行的游戏客户端：客户端在此启动后将自动读取召唤师信息。")};
+}
+
+OutcomeLine clientQuitLine()
+{
+    return {OutcomeLine::Tone::Neutral, QStringLiteral("游戏客户端已退出：再次启动后将自动读取召唤师信息。")};
+}
+
+OutcomeLine clientStartingLine()
+{
+    return {OutcomeLine::Tone::Neutral, QStringLiteral("已找到游戏客户端，正在等待它启动…")};
+}
+
+OutcomeLine waitingForApiLine()
+{
+    return {OutcomeLine::Tone::Neutral, QStringLiteral("游戏客户端正在启动，等待它接受连接…")};
+}
+
+OutcomeLine waitingForSignInLine()
+{
+    return {OutcomeLine::Tone::Neutral, QStringLiteral("游戏客户端已启动，等待登录…（登录后将自动读取召唤师信息）")};
+}
+
+OutcomeLine commandLineDeniedLine(const QString &boxText)
+{
+    return failure(boxText);
+}
+
 OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds)
 {
     if (answer.httpStatus == 0)

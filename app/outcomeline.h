@@ -29,6 +29,16 @@ OutcomeLine creatingLobbyLine();
 // Nothing was sent: the box that said why, its first line.
 OutcomeLine notSentLine(const QString &boxText);
 
+// What the window is waiting for while it follows the client chosen.
+OutcomeLine noClientLine();      // no client runs
+OutcomeLine typedPathIdleLine(); // none runs at the path typed
+OutcomeLine clientQuitLine();    // the client chosen quit
+OutcomeLine clientStartingLine(); // it runs, its credentials are not in place yet
+OutcomeLine waitingForApiLine();  // its API refuses connections yet
+OutcomeLine waitingForSignInLine(); // nobody has signed in yet
+// Its window's command line is closed to this program: the box's text, whole.
+OutcomeLine commandLineDeniedLine(const QString &boxText);
+
 // What the client answered to a summoner read.
 OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds);
 // What the client answered to a lobby creation. The lobby is named by what

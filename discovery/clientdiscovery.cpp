@@ -43,7 +43,12 @@ QStringList toStringList(const std::vector<std::wstring> &paths)
     return list;
 }
 
-// Whether two paths name the same folder, as this system compares them.
+// What is cut off a client's executable path to get its folder: the length
+// of "/LeagueClient.exe", whichever separator precedes the name.
+const int clientExeSuffixLength = 17;
+
+} // namespace
+
 bool isSameFolder(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
@@ -64,6 +69,8 @@ bool isSameFolder(const QString &a, const QString &b)
     return QDir::cleanPath(a) == QDir::cleanPath(b);
 #endif
 }
+
+namespace {
 
 // The folder of an executable's path, whichever separator the system gave.
 QString folderOf(const QString &exePath)
@@ -88,6 +95,23 @@ QStringList findRunningClients()
 {
     const std::unique_ptr<ProcessSource> source = processSource();
     return toStringList(findClientExecutables(*source, clientExeName, uxExeName));
+}
+
+QList<RunningClient> findClients()
+{
+    const std::unique_ptr<ProcessSource> source = processSource();
+    QList<RunningClient> clients;
+    for (const ClientProcesses &found : findClientProcesses(*source, clientExeName, uxExeName)) {
+        clients.append({QString::fromStdWString(found.path),
+                        QList<quint32>(found.clientPids.begin(), found.clientPids.end()),
+                        QList<quint32>(found.uxPids.begin(), found.uxPids.end())});
+    }
+    return clients;
+}
+
+QString clientFolder(const QString &exePath)
+{
+    return exePath.size() < clientExeSuffixLength ? exePath : exePath.left(exePath.size() - clientExeSuffixLength);
 }
 
 UxLookup readUxCredentials(const QString &clientDir)

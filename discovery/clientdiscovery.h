@@ -1,6 +1,7 @@
 #ifndef CLIENTDISCOVERY_H
 #define CLIENTDISCOVERY_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,29 @@ QStringList findClientPaths(const QString &exeName);
 // client's window, LeagueClientUx.exe, does (as in the Chinese servers'
 // build, which may run without it). Otherwise as findClientPaths().
 QStringList findRunningClients();
+
+// One running client: the path the list shows it by, and the processes
+// that run from its folder.
+struct RunningClient
+{
+    QString exePath;
+    QList<quint32> clientPids; // LeagueClient.exe
+    QList<quint32> uxPids;     // LeagueClientUx.exe, its window
+};
+
+// findRunningClients() with the processes behind each entry.
+QList<RunningClient> findClients();
+
+// The folder of a client, from the path of its LeagueClient.exe as the list
+// shows it or as the user typed it: the path less its last 17 characters,
+// the length of "/LeagueClient.exe". The name is not compared, so either
+// separator works; a path too short to hold it is taken whole.
+QString clientFolder(const QString &exePath);
+
+// Whether two paths name the same folder, as this system compares them: on
+// Windows without regard to case or to the kind of separator, elsewhere
+// after symbolic links are followed.
+bool isSameFolder(const QString &a, const QString &b);
 
 // The client API's credentials as a LeagueClientUx.exe running from a
 // client's folder (compared as this system compares folders: on Windows

@@ -171,18 +171,33 @@ std::vector<std::wstring> findClientExecutables(ProcessSource &source, const std
                                                 const std::wstring &uxName)
 {
     std::vector<std::wstring> paths;
+    for (const ClientProcesses &client : findClientProcesses(source, clientName, uxName))
+        paths.push_back(client.path);
+    return paths;
+}
+
+std::vector<ClientProcesses> findClientProcesses(ProcessSource &source, const std::wstring &clientName,
+                                                 const std::wstring &uxName)
+{
+    std::vector<ClientProcesses> clients;
     if (clientName.size() >= nameCapacity || uxName.size() >= nameCapacity)
-        return paths;
+        return clients;
     std::vector<ProcessEntry> processes;
     if (!source.listProcesses(processes))
-        return paths;
+        return clients;
     for (const ProcessEntry &process : processes) {
-        if (process.exeFile == clientName)
-            appendOnce(paths, executablePath(source, process.pid));
-        else if (process.exeFile == uxName)
-            appendOnce(paths, besideInFolder(executablePath(source, process.pid), clientName));
+        const bool isClient = process.exeFile == clientName;
+        if (!isClient && process.exeFile != uxName)
+            continue;
+        const std::wstring exePath = executablePath(source, process.pid);
+        const std::wstring path = isClient ? exePath : besideInFolder(exePath, clientName);
+        auto client = std::find_if(clients.begin(), clients.end(),
+                                   [&path](const ClientProcesses &listed) { return listed.path == path; });
+        if (client == clients.end())
+            client = clients.insert(clients.end(), ClientProcesses{path, {}, {}});
+        (isClient ? client->clientPids : client->uxPids).push_back(process.pid);
     }
-    return paths;
+    return clients;
 }
 
 UxLookup findUxCredentials(ProcessSource &source, const std::wstring &uxName,

@@ -30,6 +30,19 @@ std::vector<std::wstring> findExecutablePaths(ProcessSource &source,
 std::vector<std::wstring> findClientExecutables(ProcessSource &source, const std::wstring &clientName,
                                                 const std::wstring &uxName);
 
+// The processes of one client, found by the folder they run from.
+struct ClientProcesses
+{
+    std::wstring path;                     // of clientName in the folder, as findClientExecutables() lists it
+    std::vector<std::uint32_t> clientPids; // processes named clientName
+    std::vector<std::uint32_t> uxPids;     // processes named uxName, the client's window
+};
+
+// findClientExecutables() with the processes behind each path, in the
+// source's order. Processes whose path cannot be read share the empty path.
+std::vector<ClientProcesses> findClientProcesses(ProcessSource &source, const std::wstring &clientName,
+                                                 const std::wstring &uxName);
+
 // What the processes named uxName that run from a client's folder say of
 // the client's API.
 struct UxLookup

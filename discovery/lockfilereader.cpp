@@ -52,26 +52,53 @@ bool LockFileReader::hasLockFile(const QString &clientDir)
     return QFileInfo(lockFilePath(clientDir)).isFile();
 }
 
+LockFileReader::Stamp LockFileReader::stamp(const QString &clientDir)
+{
+    const QFileInfo info(lockFilePath(clientDir));
+    if (!info.isFile())
+        return {};
+    return {info.lastModified(), info.size()};
+}
+
+QString LockFileReader::failureText(Failure failure)
+{
+    switch (failure) {
+    case Failure::Missing:
+        return QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
+    case Failure::Unopenable:
+        return QStringLiteral("文件打开失败!请检查路径并重试!");
+    case Failure::Malformed:
+        return QStringLiteral("获取失败，请检查游戏是否正在运行！");
+    case Failure::None:
+        break;
+    }
+    return QString();
+}
+
 bool LockFileReader::readLockFile(const QString &clientDir)
 {
-    fields = Fields{unknown, unknown, unknown, unknown, unknown};
-    failure.clear();
-    const auto warn = [this](const QString &text) {
-        failure = text;
-        QMessageBox::warning(nullptr, QStringLiteral("错误!"), text);
-    };
+    const Read result = read(clientDir);
+    fields = result.fields;
+    if (result.failure != Failure::None)
+        QMessageBox::warning(nullptr, QStringLiteral("错误!"), failureText(result.failure));
+    return result.failure == Failure::None;
+}
 
+LockFileReader::Read LockFileReader::read(const QString &clientDir)
+{
+    Read result;
+    result.fields = Fields{unknown, unknown, unknown, unknown, unknown};
     const QString path = lockFilePath(clientDir);
     qDebug().noquote() << "lockfile:" << path;
 
     if (!hasLockFile(clientDir)) {
-        warn(QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!"));
-        return false;
+        result.failure = Failure::Missing;
+        return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        warn(QStringLiteral("文件打开失败!请检查路径并重试!"));
-        return false;
+        result.failure = Failure::Unopenable;
+        return result;
     }
     const QString content = QString::fromUtf8(file.readAll());
     file.close();
@@ -80,9 +107,10 @@ bool LockFileReader::readLockFile(const QString &clientDir)
     // protocol never hold one; the name takes any before them.
     int colons[4];
     if (!lastFourColons(content, colons)) {
-        warn(QStringLiteral("获取失败，请检查游戏是否正在运行！"));
-        return false;
+        result.failure = Failure::Malformed;
+        return result;
     }
+    Fields &fields = result.fields;
     fields = Fields{content.left(colons[0]), between(content, colons[0] + 1, colons[1]),
                     between(content, colons[1] + 1, colons[2]),
                     between(content, colons[2] + 1, colons[3]), content.mid(colons[3] + 1)};
@@ -90,7 +118,7 @@ bool LockFileReader::readLockFile(const QString &clientDir)
     // The password stays out of the log.
     qDebug().noquote() << QStringLiteral("processName: %1\npid: %2\nport: %3\nprotocol: %4\n")
                               .arg(fields.processName, fields.pid, fields.port, fields.protocol);
-    return true;
+    return result;
 }
 
 QString LockFileReader::port() const

@@ -1,30 +1,26 @@
 #ifndef LOCKFILEREADER_H
 #define LOCKFILEREADER_H
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 // Reads the client's lockfile ("name:pid:port:password:protocol") from the
-// client's folder. Every failure is reported to the user here, in a box.
+// client's folder. readLockFile() reports every failure to the user in a
+// box; read() tells only its caller, for reads that no press asked for.
 class LockFileReader : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit LockFileReader(QObject *parent);
+    enum class Failure {
+        None,
+        Missing,    // no lockfile, or a folder in its place
+        Unopenable, // there, but it cannot be opened for reading
+        Malformed,  // fewer than four ':'
+    };
 
-    bool readLockFile(const QString &clientDir);
-    // Whether the client's folder holds a lockfile to read: a client that
-    // keeps none is reached another way.
-    static bool hasLockFile(const QString &clientDir);
-    QString port() const;
-    QString password() const;
-    // What the box of the last failed read said; empty after a read that
-    // succeeded.
-    QString failureText() const { return failure; }
-
-private:
-    // The five fields, in the file's order; null until the first read.
+    // The five fields, in the file's order.
     struct Fields
     {
         QString processName;
@@ -32,8 +28,41 @@ private:
         QString port;
         QString password;
         QString protocol;
-    } fields;
-    QString failure;
+    };
+
+    struct Read
+    {
+        Failure failure = Failure::None;
+        Fields fields; // "unknow" in all five after a failure
+    };
+
+    // When and how large the lockfile was last written: a client that
+    // starts again writes it anew. Invalid when there is none.
+    struct Stamp
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const Stamp &other) const { return modified == other.modified && size == other.size; }
+        bool operator!=(const Stamp &other) const { return !(*this == other); }
+    };
+
+    explicit LockFileReader(QObject *parent);
+
+    bool readLockFile(const QString &clientDir);
+    // The same read, without a box.
+    static Read read(const QString &clientDir);
+    // Whether the client's folder holds a lockfile to read: a client that
+    // keeps none is reached another way.
+    static bool hasLockFile(const QString &clientDir);
+    static Stamp stamp(const QString &clientDir);
+    // What the box says of a failure.
+    static QString failureText(Failure failure);
+    QString port() const;
+    QString password() const;
+
+private:
+    // Null until the first read.
+    Fields fields;
 };
 
 #endif
