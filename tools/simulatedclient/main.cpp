@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTextStream>
+#include <QTimer>
 
 #include <limits>
 
@@ -46,12 +48,15 @@ struct Options
     QCommandLineOption queuesDelay{QStringLiteral("queues-delay"), QStringLiteral("Hold every queue-list answer back this long."), QStringLiteral("ms")};
     QCommandLineOption noLockfile{QStringLiteral("no-lockfile"), QStringLiteral("Keep no lockfile, as the Chinese servers' client: run <dir>/LeagueClientUx.exe with the port and password on its command line instead.")};
     QCommandLineOption uxOnly{QStringLiteral("ux-only"), QStringLiteral("As --no-lockfile, and serve from this program where it lies, not as <dir>/LeagueClient.exe: of the client only LeagueClientUx.exe runs.")};
+    QCommandLineOption apiDelay{QStringLiteral("api-delay"), QStringLiteral("Put the lockfile (or the window) in place at once, but refuse connections for this many seconds, as the client's API comes up after its process."), QStringLiteral("seconds")};
+    QCommandLineOption signInDelay{QStringLiteral("sign-in-delay"), QStringLiteral("Answer the summoner read with 404 \"You are not logged in.\" for this many seconds after the start, as before the user signs in."), QStringLiteral("seconds")};
     QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone), garbage (the ClientHello answered in plain text) or silent (never an answer)."), QStringLiteral("kind"), QStringLiteral("tls12")};
 
     QList<QCommandLineOption> all() const
     {
         return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status, textBody,
-                queues, queuesReply, queuesDelay, rejectCredentials, noLockfile, uxOnly, handshake};
+                queues, queuesReply, queuesDelay, rejectCredentials, noLockfile, uxOnly, apiDelay, signInDelay,
+                handshake};
     }
 };
 
@@ -195,6 +200,25 @@ bool configure(SimulatedClient *client, const QCommandLineParser &parser, const 
     return true;
 }
 
+// A port on 127.0.0.1 where nothing listens now, for an API that comes up
+// later; 0 when none could be found.
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+// Seconds of an option as milliseconds; 0 when it is not set, -1 when it is
+// no whole number of seconds from 0 to a day.
+int delayMs(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    if (!parser.isSet(option))
+        return 0;
+    bool ok = false;
+    const int seconds = parser.value(option).toInt(&ok);
+    return ok && seconds >= 0 && seconds <= 86400 ? seconds * 1000 : -1;
+}
+
 bool openRecord(QFile *file, SimulatedClient *client)
 {
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -255,16 +279,46 @@ int main(int argc, char *argv[])
     QFile record(parser.value(options.record));
     if (!configure(&client, parser, options) || (parser.isSet(options.record) && !openRecord(&record, &client)))
         return 2;
-    if (!client.start(quint16(parser.value(options.port).toUInt()))) {
+    const int apiDelayMs = delayMs(parser, options.apiDelay);
+    const int signInDelayMs = delayMs(parser, options.signInDelay);
+    if (apiDelayMs < 0 || signInDelayMs < 0) {
+        err() << "a delay is a whole number of seconds" << Qt::endl;
+        return 2;
+    }
+    if (signInDelayMs > 0) {
+        client.summoner().setSignedIn(false);
+        QTimer::singleShot(signInDelayMs, &client, [&client] {
+            client.summoner().setSignedIn(true);
+            out() << "signed in" << Qt::endl;
+        });
+    }
+    // An API that comes up later is given its port now: the lockfile and
+    // the window's command line name it from the start.
+    quint16 port = quint16(parser.value(options.port).toUInt());
+    if (apiDelayMs > 0 && port == 0)
+        port = freePort();
+    if (!client.prepare() || (apiDelayMs == 0 && !client.listen(port))) {
         err() << "cannot listen: " << client.errorString() << Qt::endl;
         return 1;
     }
-    const QString url = QStringLiteral("https://127.0.0.1:%1").arg(client.port());
+    if (apiDelayMs > 0) {
+        QTimer::singleShot(apiDelayMs, &client, [&client, port] {
+            if (!client.listen(port)) {
+                err() << "cannot listen: " << client.errorString() << Qt::endl;
+                QCoreApplication::exit(1);
+                return;
+            }
+            out() << "listening" << Qt::endl;
+        });
+    } else {
+        port = client.port();
+    }
+    const QString url = QStringLiteral("https://127.0.0.1:%1").arg(port);
     out() << "simulated game client: " << url << " (user riot)\n";
     ClientLockFile lockFile(dir);
     UxCompanion companion;
     if (keepsLockfile) {
-        if (!lockFile.write(QCoreApplication::applicationPid(), client.port(), client.password())) {
+        if (!lockFile.write(QCoreApplication::applicationPid(), port, client.password())) {
             err() << "cannot write " << lockFile.path() << Qt::endl;
             return 1;
         }
@@ -272,7 +326,7 @@ int main(int argc, char *argv[])
               << "try: curl -k -u \"riot:$(cut -d: -f4 '" << lockFile.path() << "')\" " << url
               << QString::fromLatin1(SimulatedClient::summonerPath) << '\n';
     } else {
-        if (!companion.start(dir, client.port(), client.password())) {
+        if (!companion.start(dir, port, client.password())) {
             err() << companion.errorString() << Qt::endl;
             return 1;
         }

@@ -57,6 +57,11 @@ SimulatedClient::SimulatedClient(QObject *parent)
 
 bool SimulatedClient::start(quint16 port)
 {
+    return prepare() && listen(port);
+}
+
+bool SimulatedClient::prepare()
+{
     const SelfSignedIdentity identity = SelfSignedIdentity::generate();
     if (identity.isNull()) {
         startError = QStringLiteral("could not make a certificate");
@@ -65,6 +70,11 @@ bool SimulatedClient::start(quint16 port)
     server.setIdentity(identity.certificate, identity.key);
     serverCertificate = identity.certificate;
     secret = newPassword();
+    return true;
+}
+
+bool SimulatedClient::listen(quint16 port)
+{
     if (!server.listen(QHostAddress::LocalHost, port)) {
         startError = server.errorString();
         return false;
@@ -228,6 +238,9 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
     if (path == summonerPath) {
         if (request.method != "GET")
             return methodNotAllowed("GET");
+        // What the client answers until somebody has signed in.
+        if (!summonerState.isSignedIn())
+            return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("You are not logged in."));
         HttpResponse response;
         response.addHeader("Content-Type", "application/json");
         response.body = summonerState.body();

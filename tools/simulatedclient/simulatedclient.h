@@ -33,6 +33,10 @@ public:
     // certificate and a new password. False when it cannot listen; see
     // errorString().
     bool start(quint16 port = 0);
+    // The two halves of start(), for a client whose API comes up some time
+    // after its process: the certificate and the password, then the port.
+    bool prepare();
+    bool listen(quint16 port);
     QString errorString() const;
 
     quint16 port() const;

@@ -32,6 +32,9 @@ public:
     // A body answered as it stands, whatever the reply mode; a null array
     // goes back to the mode.
     void setRawBody(const QByteArray &body) { rawBody = body; }
+    // Nobody signed in: the endpoint answers 404, as the client does then.
+    void setSignedIn(bool signedIn) { this->signedIn = signedIn; }
+    bool isSignedIn() const { return signedIn; }
 
     QJsonObject document() const;
     QByteArray body() const;
@@ -44,6 +47,7 @@ private:
     QString displayName;
     QString gameName = QStringLiteral("云顶小白");
     QByteArray rawBody;
+    bool signedIn = true;
 };
 
 #endif
