@@ -21,9 +21,7 @@ ChosenClient::Phase waitingFor(const ClientAnswer &answer)
 {
     if (answer.httpStatus == 404)
         return ChosenClient::Phase::SigningIn;
-    if (answer.httpStatus == 0
-        && (answer.error == QNetworkReply::ConnectionRefusedError
-            || answer.error == QNetworkReply::RemoteHostClosedError))
+    if (answer.httpStatus == 0 && answer.error == QNetworkReply::ConnectionRefusedError)
         return ChosenClient::Phase::Connecting;
     return ChosenClient::Phase::Failed;
 }
@@ -235,12 +233,13 @@ void ChosenClient::endRun(Phase phase)
 ClientCredentials ChosenClient::prepareForPress()
 {
     const ClientCredentials read = readClientCredentials(chosenPath);
-    if (read.found()) {
-        if (!read.sameAs(credentials))
-            startRun(read);
-    } else if (credentials.found()) {
-        endRun(Phase::Gone);
+    // Nothing of a client there any more: it quit since the last look.
+    if (read.outcome == ClientCredentials::Outcome::NoClient) {
+        if (credentials.found())
+            endRun(Phase::Gone);
+        return read;
     }
+    takeCredentials(read);
     return read;
 }
 
@@ -322,6 +321,9 @@ void ChosenClient::onSummonerAnswered(const ClientAnswer &answer)
 
 void ChosenClient::waitAndRetry(Phase phase)
 {
+    // Something new is awaited: asked again soon, then less and less often.
+    if (phase != currentPhase)
+        retryMs = firstRetryMs;
     setPhase(phase);
     retryTimer.start(retryMs);
     retryMs = std::min(2 * retryMs, lastRetryMs);

@@ -82,7 +82,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(chosen, &ChosenClient::queuesRead, this, &MainWindow::onQueuesRead);
     connect(chosen, &ChosenClient::queuesFailed, this, &MainWindow::onQueuesFailed);
 
+    // The first look: the list shows the running clients alone, without
+    // the form's hint item.
     onRefresh();
+    showPathList();
     showSummoner(noSummoner());
 
     // Looking for clients every couple of seconds, and reading the one
@@ -130,12 +133,14 @@ void MainWindow::onPathChosen()
 }
 
 // Another client, or the same one started again, or none: what was read
-// of the one before is not shown for it, and creation waits for its own
-// summoner.
+// of the one before is not shown for it, its answers neither, and creation
+// waits for its own summoner.
 void MainWindow::onRunChanged()
 {
     showSummoner(noSummoner());
     queuesPanel->forgetClient();
+    if (!ui->textEdit_result->document()->isEmpty())
+        ui->textEdit_result->clear();
 }
 
 void MainWindow::onPhaseChanged(ChosenClient::Phase phase)

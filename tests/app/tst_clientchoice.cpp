@@ -1,10 +1,12 @@
 // Every press acts on the client the window shows at that moment, and every
-// failure tells the user what happened: the real window against real
-// simulated-client programs that start, stop, die, restart and hang around it,
-// with a lockfile as Riot's client keeps one, and without, as the Chinese
-// servers' client runs.
+// failure tells the user what happened: the real window, following its
+// clients by itself, against real simulated-client programs that start,
+// stop, die, restart and hang around it, with a lockfile as Riot's client
+// keeps one, and without, as the Chinese servers' client runs.
 
+#include "app/chosenclient.h"
 #include "app/mainwindow.h"
+#include "app/outcomeline.h"
 #include "clientprogram.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/procfsprocesssource.h"
@@ -30,23 +32,25 @@ namespace {
 const QString summonerShown = QStringLiteral("云顶小白#48213");
 const QString noLockfile = QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
 const QString nameCritical = QStringLiteral("未能获取到正确的召唤师信息，请联系作者！");
+const QString guardWarning = QStringLiteral("请先获取召唤师信息在进行创建！");
+const QString noPathWarning = QStringLiteral("请先开启游戏再获取召唤师信息！");
 
 enum class Scenario {
-    SwitchedBack, // summoner read from client B, then client A chosen in the list
-    Restarted,    // client A restarted in its folder, on a new port
-    Stopped,      // client A quit and took its lockfile with it
-    Killed,       // client A killed: its lockfile names a port nobody listens on
+    SwitchedBack, // summoner read from client B, then client A chosen in the list, and read by itself
+    Restarted,    // client A restarted in its folder, on a new port, and read again by itself
+    Stopped,      // client A quit and took its lockfile with it; no other client runs
+    Killed,       // client A killed, its lockfile left behind; no other client runs
     WrongPath,    // a typed path with no client behind it
-    Hanging,      // the chosen client takes the request and never answers
-    FoundAtPress, // the list empty, client A started since the last search
-    Typed,        // client A's path typed
-    TypedThroughLink, // client A's path typed through a symbolic link to its folder
+    Hanging,      // the chosen client takes every request and never answers
+    Typed,        // client A's path typed, and read by itself once typing stopped
+    TypedThroughLink, // the same through a symbolic link to its folder
     Denied,       // client A's window runs with rights that keep its command line closed
 };
 
 // What the result pane holds after the press.
 enum class Pane {
     Unchanged, // as before the press
+    Cleared,   // empty: what it held belonged to a client no longer followed
     Answer,    // the chosen client's answer
     Note,      // a note on why no answer came
 };
@@ -122,7 +126,10 @@ private:
     ClientProgram *clientShown() const;
     bool chooseListed(const ClientProgram &client);
     bool readSummoner();
+    bool readByItself();
+    bool reachesPhase(ChosenClient::Phase phase, int timeoutMs = 10000);
     bool queuesListed() const;
+    ChosenClient *chosen() const { return window->findChild<ChosenClient *>(); }
 
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
@@ -178,6 +185,21 @@ bool TestClientChoice::readSummoner()
     return QTest::qWaitFor([&] { return name->text() == summonerShown && queuesListed(); }, 10000);
 }
 
+// The window reads the chosen client by itself: its summoner, then its
+// queue list.
+bool TestClientChoice::readByItself()
+{
+    auto *name = child<QLabel>(window.get(), "lbl_name");
+    return QTest::qWaitFor([&] {
+        return chosen()->phase() == ChosenClient::Phase::Ready && name->text() == summonerShown && queuesListed();
+    }, 15000);
+}
+
+bool TestClientChoice::reachesPhase(ChosenClient::Phase phase, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return chosen()->phase() == phase; }, timeoutMs);
+}
+
 bool TestClientChoice::queuesListed() const
 {
     return window->findChild<QueuesPanel *>()->clientState() == QueuesPanel::ClientState::Listed;
@@ -201,7 +223,8 @@ ClientProgram *TestClientChoice::clientShown() const
     return nullptr;
 }
 
-// Brings the clients and the window to the moment before the press.
+// Brings the clients and the window to the moment before the press, once
+// the window has settled on what it shows.
 bool TestClientChoice::setUp(Scenario scenario, ClientProgram::Kind kind)
 {
     const auto fail = [](const char *what) {
@@ -216,37 +239,40 @@ bool TestClientChoice::setUp(Scenario scenario, ClientProgram::Kind kind)
         return fail("client A's folder");
     if (!a->start())
         return fail("client A");
-    if (!b->start(scenario == Scenario::Hanging ? QStringList{QStringLiteral("--delay"), QStringLiteral("60000")}
-                                                : QStringList()))
+    // A client that quits leaves the choice to any other that runs: the
+    // rows of a client gone have none beside it.
+    const bool alone = scenario == Scenario::Stopped || scenario == Scenario::Killed;
+    if (!alone && !b->start(scenario == Scenario::Hanging ? QStringList{QStringLiteral("--delay"), QStringLiteral("60000")}
+                                                          : QStringList()))
         return fail("client B");
 
-    if (scenario == Scenario::FoundAtPress) {
-        // The summoner was read before; since then the last search found no
-        // client, and A has started again.
-        if (!chooseListed(*a) || !readSummoner())
-            return fail("summoner read");
-        child<QComboBox>(window.get(), "cbox_paths")->clear();
-        return true;
-    }
     if (scenario == Scenario::SwitchedBack)
-        return (chooseListed(*b) && readSummoner() && chooseListed(*a)) || fail("summoner read from B");
-    if (!chooseListed(*a) || !readSummoner())
+        return (chooseListed(*b) && readSummoner() && chooseListed(*a) && readByItself()) || fail("A read after B");
+    // Its automatic read is taken, and hangs.
+    if (scenario == Scenario::Hanging)
+        return (chooseListed(*b) && QTest::qWaitFor([&] { return !pressRequests(*b).isEmpty(); }, 10000))
+            || fail("hanging client listed");
+    if (!chooseListed(*a) || !readByItself())
         return fail("summoner read from A");
 
     switch (scenario) {
-    case Scenario::Restarted:
+    case Scenario::Restarted: {
         a->record = QStringLiteral("record-restarted.jsonl");
-        return (a->stop() && a->start()) || fail("restart");
+        if (!a->stop() || !a->start())
+            return fail("restart");
+        // The window reads the new run by itself, whether or not it saw the
+        // old one go.
+        const bool readAgain = QTest::qWaitFor([&] { return !pressRequests(*a).isEmpty(); }, 15000) && readByItself();
+        return readAgain || fail("restarted client read again");
+    }
     case Scenario::Stopped:
-        return a->stop() || fail("stop");
+        return (a->stop() && reachesPhase(ChosenClient::Phase::Gone)) || fail("stop");
     case Scenario::Killed:
-        return a->kill() || fail("kill");
+        return (a->kill() && reachesPhase(ChosenClient::Phase::Gone)) || fail("kill");
     case Scenario::WrongPath:
         child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
         child<QLineEdit>(window.get(), "lineEdit_path")->setText(noClient.filePath(QStringLiteral("LeagueClient.exe")));
-        return true;
-    case Scenario::Hanging:
-        return chooseListed(*b) || fail("hanging client listed");
+        return reachesPhase(ChosenClient::Phase::None) || fail("wrong path");
     case Scenario::Typed:
     case Scenario::TypedThroughLink: {
         QString typed = a->exePath();
@@ -258,7 +284,7 @@ bool TestClientChoice::setUp(Scenario scenario, ClientProgram::Kind kind)
         }
         child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
         child<QLineEdit>(window.get(), "lineEdit_path")->setText(typed);
-        return true;
+        return readByItself() || fail("typed path read");
     }
     case Scenario::Denied:
         setProcessSourceFactory([] { return std::make_unique<DenyingProcessSource>(); });
@@ -282,7 +308,6 @@ void TestClientChoice::pressActsOnTheClientShownNow_data()
     const QByteArray json("btn_createFromJson");
     const QByteArray queueId("btn_createFromQueueId");
     const QByteArray practice("btn_create5V5Tutorial");
-    const QString refused = QStringLiteral("未能连接到游戏客户端：连接被拒绝。");
     const auto lockfile = ClientProgram::Kind::Lockfile;
     const auto noLockfileKind = ClientProgram::Kind::NoLockfile;
 
@@ -296,19 +321,19 @@ void TestClientChoice::pressActsOnTheClientShownNow_data()
                                                   << QString() << true;
     QTest::newRow("restarted on a new port") << Scenario::Restarted << lockfile << queueId << QStringList() << Pane::Answer
                                              << QString() << true;
-    QTest::newRow("stopped") << Scenario::Stopped << lockfile << queueId << QStringList{noLockfile} << Pane::Unchanged << QString()
-                             << false;
-    // Sent to the port in the lockfile, where nothing listens.
-    QTest::newRow("killed, JSON") << Scenario::Killed << lockfile << json << QStringList() << Pane::Note << refused << false;
-    // The summoner reply without a summoner keeps its box; the pane says why.
-    QTest::newRow("killed, summoner") << Scenario::Killed << lockfile << summoner << QStringList{nameCritical} << Pane::Note
-                                      << refused << false;
-    QTest::newRow("wrong path") << Scenario::WrongPath << lockfile << summoner << QStringList{noLockfile} << Pane::Unchanged
+    // The client gone, its summoner went with it: creation is locked again.
+    QTest::newRow("stopped") << Scenario::Stopped << lockfile << queueId << QStringList{guardWarning} << Pane::Cleared
+                             << QString() << false;
+    QTest::newRow("killed, JSON") << Scenario::Killed << lockfile << json << QStringList{guardWarning} << Pane::Cleared
+                                  << QString() << false;
+    // Its lockfile is left behind, but nothing runs there: nothing is listed.
+    QTest::newRow("killed, summoner") << Scenario::Killed << lockfile << summoner << QStringList{noPathWarning}
+                                      << Pane::Cleared << QString() << false;
+    QTest::newRow("wrong path") << Scenario::WrongPath << lockfile << summoner << QStringList{noLockfile} << Pane::Cleared
                                 << QString() << false;
-    QTest::newRow("never answers") << Scenario::Hanging << lockfile << json << QStringList() << Pane::Note
+    // The summoner reply without a summoner keeps its box; the pane says why.
+    QTest::newRow("never answers") << Scenario::Hanging << lockfile << summoner << QStringList{nameCritical} << Pane::Note
                                    << QStringLiteral("游戏客户端在 15 秒内没有任何回应，请求已取消。") << true;
-    QTest::newRow("found at the press") << Scenario::FoundAtPress << lockfile << summoner << QStringList() << Pane::Answer
-                                        << QString() << true;
 
     // The Chinese servers' client keeps no lockfile: its window's command
     // line carries the credentials, behind the Riot Client's pair.
@@ -326,14 +351,12 @@ void TestClientChoice::pressActsOnTheClientShownNow_data()
     QTest::newRow("only the window runs: listed, summoner")
         << Scenario::SwitchedBack << ClientProgram::Kind::UxOnly << summoner << QStringList() << Pane::Answer
         << QString() << true;
-    QTest::newRow("only the window runs: found at the press")
-        << Scenario::FoundAtPress << ClientProgram::Kind::UxOnly << summoner << QStringList() << Pane::Answer
-        << QString() << true;
-    // Neither a lockfile nor a window: the lockfile's warning, as before.
-    QTest::newRow("no lockfile: stopped") << Scenario::Stopped << noLockfileKind << queueId << QStringList{noLockfile}
-                                          << Pane::Unchanged << QString() << false;
+    QTest::newRow("no lockfile: stopped") << Scenario::Stopped << noLockfileKind << queueId << QStringList{guardWarning}
+                                          << Pane::Cleared << QString() << false;
+    // The same client, but its credentials can no longer be read: nothing
+    // read of it before is trusted.
     QTest::newRow("no lockfile: command line closed to this program")
-        << Scenario::Denied << noLockfileKind << summoner << QStringList{uxCommandLineDeniedText} << Pane::Unchanged
+        << Scenario::Denied << noLockfileKind << summoner << QStringList{uxCommandLineDeniedText} << Pane::Cleared
         << QString() << false;
 }
 
@@ -348,7 +371,9 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     QFETCH(bool, arrives);
 
     QVERIFY(setUp(scenario, kind));
-    answerer->clear();
+    // Nothing a press did not ask for may come from now on: the window has
+    // read what it reads by itself.
+    QVERIFY2(answerer->count() == 0, qPrintable(answerer->boxes().value(0).text));
     const QList<ClientProgram *> clients{a.get(), b.get()};
     QMap<ClientProgram *, int> before;
     QMap<ClientProgram *, int> queueListsBefore;
@@ -394,6 +419,7 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     const auto settled = [&] {
         switch (pane) {
         case Pane::Unchanged:
+        case Pane::Cleared:
             return answerer->count() == boxes.size();
         case Pane::Answer:
             return answered();
@@ -412,15 +438,12 @@ void TestClientChoice::pressActsOnTheClientShownNow()
         seen.append(box.text);
     QCOMPARE(seen, boxes);
     // A press that sent nothing says so in the line, with the box's reason.
-    if (pane == Pane::Unchanged)
+    if (pane == Pane::Unchanged || pane == Pane::Cleared)
         QCOMPARE(child<QLabel>(window.get(), "lbl_outcome")->text(),
                  QStringLiteral("未发送请求：") + boxes.last().section(QLatin1Char('\n'), 0, 0));
 
     // The request reached the client shown and no other, once.
-    if (scenario == Scenario::FoundAtPress)
-        QVERIFY(child<QComboBox>(window.get(), "cbox_paths")->findText(a->exePath()) >= 0);
-    else
-        QVERIFY(shown || scenario == Scenario::WrongPath);
+    QVERIFY(shown || !arrives);
     for (ClientProgram *client : clients) {
         const QList<QJsonObject> requests = pressRequests(*client);
         const int expected = arrives && client == shown ? 1 : 0;
@@ -435,12 +458,16 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     }
 
     const QString text = result->toPlainText();
+    const QStringList labels{child<QLabel>(window.get(), "lbl_name")->text(),
+                             child<QLabel>(window.get(), "lbl_level")->text()};
     switch (pane) {
     case Pane::Unchanged:
         QCOMPARE(text, paneBefore);
-        QCOMPARE((QStringList{child<QLabel>(window.get(), "lbl_name")->text(),
-                              child<QLabel>(window.get(), "lbl_level")->text()}),
-                 labelsBefore);
+        QCOMPARE(labels, labelsBefore);
+        break;
+    case Pane::Cleared:
+        QCOMPARE(text, QString());
+        QCOMPARE(labels, (QStringList{QStringLiteral("未知"), QStringLiteral("0")}));
         break;
     case Pane::Answer:
         QVERIFY(answered());
@@ -450,8 +477,6 @@ void TestClientChoice::pressActsOnTheClientShownNow()
         QVERIFY(!text.contains(shown->password()) || shown->password().isEmpty());
         break;
     }
-    if (scenario == Scenario::Killed)
-        QVERIFY2(text.contains(QStringLiteral("Connection refused")), qPrintable(text));
     if (scenario == Scenario::Hanging) {
         // Qt's time-out is a coarse timer, which may fire up to 5% early.
         QVERIFY2(elapsed >= 14250 && elapsed < 25000, qPrintable(QString::number(elapsed)));
@@ -462,7 +487,7 @@ void TestClientChoice::pressActsOnTheClientShownNow()
     // client's password, wherever it came from.
     for (ClientProgram *client : clients) {
         const QString password = client->password();
-        QVERIFY(!password.isEmpty() || scenario == Scenario::Stopped);
+        QVERIFY(!password.isEmpty() || scenario == Scenario::Stopped || client->process.state() == QProcess::NotRunning);
         for (const QString &message : qAsConst(messages))
             QVERIFY2(password.isEmpty() || !message.contains(password), qPrintable(message));
     }
@@ -476,18 +501,18 @@ void TestClientChoice::pressActsOnTheClientShownNow()
 
 void TestClientChoice::lateQueueListMarksNothing_data()
 {
-    QTest::addColumn<bool>("readOther"); // the other client's summoner read before the late list comes
+    QTest::addColumn<bool>("pressed"); // the other client's summoner read by a press too, before the late list comes
     QTest::newRow("switched away") << false;
-    QTest::newRow("switched away, the other client read") << true;
+    QTest::newRow("switched away, the other client read by a press") << true;
 }
 
 // Client B answers its queue list late; the user has chosen client A by
-// then. B's list must not mark the panel, which shows nothing of a client
-// until its summoner is read, and then A's list alone.
+// then, which the window reads by itself. B's list must not mark the panel,
+// which shows A's list alone.
 void TestClientChoice::lateQueueListMarksNothing()
 {
-    QFETCH(bool, readOther);
-    constexpr int lateMs = 2500;
+    QFETCH(bool, pressed);
+    constexpr int lateMs = 4000;
     QFile list(a->dir.filePath(QStringLiteral("queues.json")));
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write(R"([{"id":4242,"name":"自定义队列","description":"","queueAvailability":"Available"},)"
@@ -499,7 +524,6 @@ void TestClientChoice::lateQueueListMarksNothing()
 
     QVERIFY(chooseListed(*b));
     auto *name = child<QLabel>(window.get(), "lbl_name");
-    QTest::mouseClick(child<QPushButton>(window.get(), "btn_getSummonerInfo"), Qt::LeftButton);
     // B has the request for its list, and holds its answer back.
     QVERIFY(QTest::qWaitFor([&] { return name->text() == summonerShown && queueListRequests(*b) == 1; }, 10000));
     QElapsedTimer sinceAsked;
@@ -507,20 +531,18 @@ void TestClientChoice::lateQueueListMarksNothing()
     QCOMPARE(panel->clientState(), QueuesPanel::ClientState::None);
 
     QVERIFY(chooseListed(*a));
-    QCOMPARE(panel->clientState(), QueuesPanel::ClientState::None);
-    if (readOther) {
+    QVERIFY(readByItself());
+    if (pressed)
         QVERIFY(readSummoner());
-        QVERIFY(sinceAsked.elapsed() < lateMs);
-    }
+    QVERIFY(sinceAsked.elapsed() < lateMs);
     // B's list comes, and is left aside.
     QTest::qWait(int(lateMs + 1500 - sinceAsked.elapsed()));
 
-    QCOMPARE(panel->clientState(), readOther ? QueuesPanel::ClientState::Listed : QueuesPanel::ClientState::None);
-    QCOMPARE(panel->catalogue().mark(700), readOther ? QueueCatalogue::Mark::Offered : QueueCatalogue::Mark::NoList);
-    QCOMPARE(panel->catalogue().clientOffers(10000).size(), readOther ? 1 : 0);
-    if (readOther)
-        QCOMPARE(panel->catalogue().clientOffers(10000).first().id, 4242);
-    QCOMPARE(queueListRequests(*a), readOther ? 1 : 0);
+    QCOMPARE(panel->clientState(), QueuesPanel::ClientState::Listed);
+    QCOMPARE(panel->catalogue().mark(700), QueueCatalogue::Mark::Offered);
+    QCOMPARE(panel->catalogue().clientOffers(10000).size(), 1);
+    QCOMPARE(panel->catalogue().clientOffers(10000).first().id, 4242);
+    QCOMPARE(queueListRequests(*a), pressed ? 2 : 1);
     QCOMPARE(queueListRequests(*b), 1);
 }
 

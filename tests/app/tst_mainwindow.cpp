@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "discovery/clientdiscovery.h"
+#include "discovery/processsource.h"
 #include "hostilefaults.h"
 #include "logcatcher.h"
 #include "modalanswerer.h"
@@ -52,6 +53,33 @@ QString cutInPane(const QString &text, int shown)
 {
     return text.left(shown) + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(text.size()).arg(shown);
 }
+
+// A machine on which one client runs, from `exePath`; empty: one whose path
+// could not be read.
+class OneClientSource : public ProcessSource
+{
+public:
+    explicit OneClientSource(const QString &exePath) : exePath(exePath.toStdWString()) {}
+
+    bool listProcesses(std::vector<ProcessEntry> &entries) override
+    {
+        entries.push_back({L"LeagueClient.exe", clientPid});
+        return true;
+    }
+    Handle openProcess(std::uint32_t pid) override { return pid == clientPid && !exePath.empty() ? 1 : noProcess; }
+    void closeProcess(Handle) override {}
+    std::size_t imageFileName(Handle, wchar_t *buffer, std::size_t capacity) override
+    {
+        return writeTerminated(exePath, buffer, capacity);
+    }
+    std::size_t logicalDriveStrings(wchar_t *, std::size_t) override { return 0; }
+    std::size_t dosDeviceName(const wchar_t *, wchar_t *, std::size_t) override { return 0; }
+    CommandLineRead commandLine(Handle, std::vector<std::wstring> &) override { return CommandLineRead::Failed; }
+
+private:
+    static constexpr std::uint32_t clientPid = 4242;
+    const std::wstring exePath;
+};
 
 // A simulated client with its lockfile in a folder of its own: the folder a
 // user's client would be installed in.
@@ -134,7 +162,7 @@ private slots:
     void createIsGuarded();
     void summonerWithoutName_data();
     void summonerWithoutName();
-    void pathChangeResetsOnlyTheName();
+    void pathChangeForgetsTheSummoner();
     void queueIdSteps_data();
     void queueIdSteps();
     void queueRowClickFillsTheQueueId_data();
@@ -184,6 +212,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    setProcessSourceFactory({});
     window.reset();
     answerer.reset();
     client.reset();
@@ -207,22 +236,20 @@ void TestMainWindow::selectPath(const QString &path, bool manual)
         child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
         child<QLineEdit>(window.get(), "lineEdit_path")->setText(path);
     } else {
-        // As process discovery would have listed it.
-        auto *paths = child<QComboBox>(window.get(), "cbox_paths");
-        paths->clear();
-        paths->addItem(path);
+        // The one client this machine runs, as process discovery lists it.
+        setProcessSourceFactory([path] { return std::make_unique<OneClientSource>(path); });
         child<QRadioButton>(window.get(), "rbtn_getPath_auto")->click();
+        QTest::mouseClick(child<QPushButton>(window.get(), "btn_refresh"), Qt::LeftButton);
     }
 }
 
-// Clicks a button and waits until an answer of the client has replaced the
-// result pane; false when none came.
+// Clicks a button and waits until the line says how the press ended:
+// answered, or nothing sent.
 bool TestMainWindow::press(const char *button)
 {
-    QSignalSpy replaced(child<QPlainTextEdit>(window.get(), "textEdit_result"),
-                        &QPlainTextEdit::textChanged);
+    auto *line = child<QLabel>(window.get(), "lbl_outcome");
     QTest::mouseClick(child<QPushButton>(window.get(), button), Qt::LeftButton);
-    return !replaced.isEmpty() || replaced.wait(10000);
+    return QTest::qWaitFor([&] { return !line->property("outcome").toString().isEmpty(); }, 10000);
 }
 
 // Reads the summoner of the client at `exePath`, and waits for the queue
@@ -406,11 +433,14 @@ void TestMainWindow::failedLockfileReadSendsNothing()
             QVERIFY(readSummoner(client->exePath()));
             answerer->clear();
         }
+        // The path typed has no client: nothing read before is shown for it.
+        selectPath(noClient, true);
+        QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), QStringLiteral("未知"));
+        QCOMPARE(pane->toPlainText(), QString());
         const int requestsBefore = client->server.requests().size();
         const QString paneBefore = pane->toPlainText();
         const QString nameBefore = child<QLabel>(window.get(), "lbl_name")->text();
 
-        selectPath(noClient, true);
         child<QPushButton>(window.get(), "btn_getSummonerInfo")->click();
         QTest::qWait(200);
 
@@ -499,26 +529,25 @@ void TestMainWindow::summonerWithoutName()
     }
 }
 
-void TestMainWindow::pathChangeResetsOnlyTheName()
+// The summoner shown belongs to the client it was read from: another path
+// shows none, and creation waits until that client's own is read.
+void TestMainWindow::pathChangeForgetsTheSummoner()
 {
     QVERIFY(readSummoner(client->exePath()));
-    const QString level = child<QLabel>(window.get(), "lbl_level")->text();
-    const QString xp = child<QLabel>(window.get(), "lbl_xp")->text();
-    QVERIFY(level != QLatin1String("0"));
+    QVERIFY(child<QLabel>(window.get(), "lbl_level")->text() != QLatin1String("0"));
 
-    auto *paths = child<QComboBox>(window.get(), "cbox_paths");
-    paths->addItems({QStringLiteral("/a/LeagueClient.exe"), QStringLiteral("/b/LeagueClient.exe")});
-    paths->setCurrentIndex(paths->count() - 1);
-
+    QTemporaryDir other;
+    selectPath(other.filePath(QStringLiteral("LeagueClient.exe")), true);
     QCOMPARE(child<QLabel>(window.get(), "lbl_name")->text(), QStringLiteral("未知"));
-    QCOMPARE(child<QLabel>(window.get(), "lbl_level")->text(), level);
-    QCOMPARE(child<QLabel>(window.get(), "lbl_xp")->text(), xp);
+    QCOMPARE(child<QLabel>(window.get(), "lbl_level")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>(window.get(), "lbl_xp")->text(), QStringLiteral("0 / 0"));
     QCOMPARE(answerer->count(), 0);
 
-    // The summoner is still known: creation needs no new read.
     QVERIFY(press("btn_createFromQueueId"));
-    QCOMPARE(answerer->count(), 0);
-    QCOMPARE(client->lobbyBodies().size(), 1);
+    QCOMPARE(answerer->count(), 1);
+    QCOMPARE(answerer->boxes().first().text, guardWarning);
+    QTest::qWait(100);
+    QVERIFY(client->lobbyBodies().isEmpty());
 }
 
 void TestMainWindow::queueIdSteps_data()
@@ -1053,7 +1082,7 @@ void TestMainWindow::outcomeLineSaysWhatHappened_data()
                                             << QStringLiteral("failure");
 
     // No answer: what the pane's note says first.
-    QTest::newRow("connection refused") << Behaviour::Gone << practice << QString()
+    QTest::newRow("connection refused") << Behaviour::Gone << summoner << QString()
                                         << exactly(QStringLiteral("未能连接到游戏客户端：连接被拒绝。"))
                                         << QStringLiteral("failure");
     QTest::newRow("no answer in time") << Behaviour::Hangs << queueId << QStringLiteral("450")
@@ -1078,7 +1107,7 @@ void TestMainWindow::outcomeLineSaysWhatHappened()
         client->server.queues().setReply(SimulatedQueues::Reply::Missing);
     auto *label = child<QLabel>(window.get(), "lbl_outcome");
     auto *pane = child<QPlainTextEdit>(window.get(), "textEdit_result");
-    if (button != "btn_getSummonerInfo") {
+    if (button != "btn_getSummonerInfo" || behaviour == Behaviour::Gone) {
         QVERIFY(readSummoner(client->exePath()));
         QCOMPARE(label->property("outcome").toString(), QStringLiteral("success"));
     }
