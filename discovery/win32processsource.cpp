@@ -239,13 +239,18 @@ bool Win32ProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
     return true;
 }
 
-ProcessSource::Handle Win32ProcessSource::openProcess(std::uint32_t pid)
+ProcessSource::Handle Win32ProcessSource::openProcess(std::uint32_t pid, OpenFailure &failure)
 {
     // The limited right is all that reading the image path needs, and unlike
     // PROCESS_QUERY_INFORMATION it is granted for a client that runs with
     // higher rights than this program.
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    return process ? reinterpret_cast<Handle>(process) : noProcess;
+    if (process)
+        return reinterpret_cast<Handle>(process);
+    // Refused even that (a process of another user, or one the system
+    // guards), or gone (ERROR_INVALID_PARAMETER).
+    failure = GetLastError() == ERROR_ACCESS_DENIED ? OpenFailure::Denied : OpenFailure::Failed;
+    return noProcess;
 }
 
 void Win32ProcessSource::closeProcess(Handle process)

@@ -11,7 +11,7 @@ class Win32ProcessSource : public ProcessSource
 {
 public:
     bool listProcesses(std::vector<ProcessEntry> &entries) override;
-    Handle openProcess(std::uint32_t pid) override;
+    Handle openProcess(std::uint32_t pid, OpenFailure &failure) override;
     void closeProcess(Handle process) override;
     std::size_t imageFileName(Handle process, wchar_t *buffer, std::size_t capacity) override;
     std::size_t logicalDriveStrings(wchar_t *buffer, std::size_t capacity) override;

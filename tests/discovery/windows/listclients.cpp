@@ -112,9 +112,11 @@ void reportWindows(Win32ProcessSource &source)
         if (process.exeFile != uxName)
             continue;
         const unsigned pid = process.pid;
-        const ProcessSource::Handle handle = source.openProcess(process.pid);
+        ProcessSource::OpenFailure failure = ProcessSource::OpenFailure::Failed;
+        const ProcessSource::Handle handle = source.openProcess(process.pid, failure);
         if (handle == ProcessSource::noProcess) {
-            std::printf("ux: %u not opened\n", pid);
+            std::printf("ux: %u not opened (%s)\n", pid,
+                        failure == ProcessSource::OpenFailure::Denied ? "denied" : "failed");
             continue;
         }
         std::printf("ux: %u %s\n", pid, utf8(executable(handle)).c_str());
