@@ -1,5 +1,7 @@
 #include "discovery/commandline.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(wchar_t c)
@@ -31,16 +33,18 @@ std::optional<std::wstring> portNumber(const std::wstring &text)
     return std::to_wstring(value);
 }
 
+// The characters of the client's tokens (base64url). Anything else would
+// be taken apart or decoded on its way into a URL or a header: '%', '#',
+// '/', '@', ':' and blanks of every kind.
+bool isTokenCharacter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'-'
+        || c == L'_';
+}
+
 bool isUsableToken(const std::wstring &token)
 {
-    if (token.empty())
-        return false;
-    for (const wchar_t c : token) {
-        // Blanks, and the C0 and C1 control characters with DEL.
-        if (c <= L' ' || (c >= 0x7F && c <= 0x9F))
-            return false;
-    }
-    return true;
+    return !token.empty() && std::all_of(token.begin(), token.end(), isTokenCharacter);
 }
 
 } // namespace

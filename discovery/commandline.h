@@ -29,7 +29,8 @@ struct UxCredentials
 // "--riotclient-auth-token=" name the Riot Client's server, not the
 // client's, and are never taken. Nothing when either is missing or
 // unusable: a port that is not a whole number from 1 to 65535, a token that
-// is empty or holds blanks or control characters.
+// is empty or holds anything but what the client writes in one: ASCII
+// letters and digits, '-' and '_'.
 std::optional<UxCredentials> uxCredentials(const std::vector<std::wstring> &arguments);
 
 #endif

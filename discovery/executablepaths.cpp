@@ -21,7 +21,7 @@ class OpenedProcess
 {
 public:
     OpenedProcess(ProcessSource &source, std::uint32_t pid)
-        : source(source), handle(source.openProcess(pid))
+        : source(source), handle(source.openProcess(pid, failure))
     {
     }
     ~OpenedProcess()
@@ -33,10 +33,13 @@ public:
     OpenedProcess &operator=(const OpenedProcess &) = delete;
 
     bool isOpen() const { return handle != ProcessSource::noProcess; }
+    // Whether the system refused to open it, when it is not open.
+    bool wasDenied() const { return !isOpen() && failure == ProcessSource::OpenFailure::Denied; }
     ProcessSource::Handle get() const { return handle; }
 
 private:
     ProcessSource &source;
+    ProcessSource::OpenFailure failure = ProcessSource::OpenFailure::Failed;
     const ProcessSource::Handle handle;
 };
 
@@ -213,6 +216,10 @@ UxLookup findUxCredentials(ProcessSource &source, const std::wstring &uxName,
         // Kept open while its command line is read: the id then still
         // names the process whose path was checked.
         const OpenedProcess opened(source, process.pid);
+        // Its folder cannot be known, so it may be the one asked about:
+        // better the advice that lets this program see it than "no client".
+        if (opened.wasDenied())
+            lookup.outcome = UxLookup::Outcome::Denied;
         const std::wstring path = executablePath(source, opened);
         if (path.empty() || !inFolder(path))
             continue;

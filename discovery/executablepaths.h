@@ -49,7 +49,8 @@ struct UxLookup
 {
     enum class Outcome {
         Found,    // credentials, from the command line of process `pid`
-        Denied,   // one of them runs there, and its command line may not be read
+        Denied,   // one of them runs there, and its command line may not be read;
+                  // or one of that name, wherever it runs, may not be opened at all
         NotFound, // none runs there, or none was started with credentials
     };
     Outcome outcome = Outcome::NotFound;
@@ -60,7 +61,10 @@ struct UxLookup
 // Looks at the processes named uxName whose executable's path (drive-letter
 // form) `inFolder` accepts, in the source's order, and takes the
 // credentials of the first whose command line carries them. Command lines
-// are read of those processes alone.
+// are read of those processes alone. Without credentials, the answer is
+// Denied when the system refused this program the command line of one of
+// them, or refused to open any process named uxName: the path of a process
+// that cannot be opened is unknown, so it may run from the folder.
 UxLookup findUxCredentials(ProcessSource &source, const std::wstring &uxName,
                            const std::function<bool(const std::wstring &exePath)> &inFolder);
 

@@ -33,8 +33,15 @@ public:
     // could not be taken.
     virtual bool listProcesses(std::vector<ProcessEntry> &entries) = 0;
 
-    // Every handle returned other than noProcess must be closed.
-    virtual Handle openProcess(std::uint32_t pid) = 0;
+    // Why a process could not be opened.
+    enum class OpenFailure {
+        Denied, // the system refused this program the right to open it
+        Failed, // gone, or not to be opened for another reason
+    };
+
+    // Every handle returned other than noProcess must be closed. On
+    // noProcess, `failure` says why.
+    virtual Handle openProcess(std::uint32_t pid, OpenFailure &failure) = 0;
     virtual void closeProcess(Handle process) = 0;
 
     // The executable's full path in the system's device form. Returns its

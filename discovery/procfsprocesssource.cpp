@@ -73,11 +73,16 @@ bool isProcessId(const char *name)
     return true;
 }
 
+bool isRefusal(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
 // What a failed open or read of a process's file means.
 ProcessSource::CommandLineRead readFailure(int error)
 {
-    return error == EACCES || error == EPERM ? ProcessSource::CommandLineRead::Denied
-                                             : ProcessSource::CommandLineRead::Failed;
+    return isRefusal(error) ? ProcessSource::CommandLineRead::Denied
+                            : ProcessSource::CommandLineRead::Failed;
 }
 
 } // namespace
@@ -100,11 +105,14 @@ bool ProcfsProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
     return true;
 }
 
-ProcessSource::Handle ProcfsProcessSource::openProcess(std::uint32_t pid)
+ProcessSource::Handle ProcfsProcessSource::openProcess(std::uint32_t pid, OpenFailure &failure)
 {
     const QByteArray folder = "/proc/" + QByteArray::number(pid);
     const int process = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return process < 0 ? noProcess : Handle(process);
+    if (process >= 0)
+        return Handle(process);
+    failure = isRefusal(errno) ? OpenFailure::Denied : OpenFailure::Failed;
+    return noProcess;
 }
 
 void ProcfsProcessSource::closeProcess(Handle process)

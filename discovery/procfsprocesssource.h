@@ -17,7 +17,7 @@ public:
     bool listProcesses(std::vector<ProcessEntry> &entries) override;
     // The handle is a descriptor of the process's /proc folder: it stays
     // bound to that process even when its id is reused.
-    Handle openProcess(std::uint32_t pid) override;
+    Handle openProcess(std::uint32_t pid, OpenFailure &failure) override;
     void closeProcess(Handle process) override;
     std::size_t imageFileName(Handle process, wchar_t *buffer, std::size_t capacity) override;
     std::size_t logicalDriveStrings(wchar_t *buffer, std::size_t capacity) override;

@@ -15,6 +15,7 @@
 #include <winternl.h>
 
 #include "discovery/commandline.h"
+#include "discovery/win32processcalls.h"
 
 namespace {
 
@@ -23,13 +24,29 @@ HANDLE toHandle(ProcessSource::Handle process)
     return reinterpret_cast<HANDLE>(process);
 }
 
-// Closes a handle however the scope is left: the snapshot, the second
-// handle of a process whose memory is read.
+// Closes the snapshot however the scope is left.
 struct HandleCloser
 {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 using ScopedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+
+// A handle opened through the calls, closed through them however the
+// scope is left: the second handle of a process whose memory is read.
+class CallsHandle
+{
+public:
+    CallsHandle(const Win32ProcessCalls &calls, HANDLE handle) : calls(calls), handle(handle) {}
+    ~CallsHandle() { calls.closeHandle(handle); }
+    CallsHandle(const CallsHandle &) = delete;
+    CallsHandle &operator=(const CallsHandle &) = delete;
+
+    HANDLE get() const { return handle; }
+
+private:
+    const Win32ProcessCalls &calls;
+    const HANDLE handle;
+};
 
 DWORD toDword(std::size_t capacity)
 {
@@ -59,23 +76,9 @@ bool succeeded(NTSTATUS status)
 // stops before it.
 constexpr ULONG processCommandLineInformation = 60;
 
-// NtQueryInformationProcess, with the class as a plain number so that the
-// one mingw lacks can be passed.
-using QueryInformationProcess = NTSTATUS(NTAPI *)(HANDLE, ULONG, PVOID, ULONG, PULONG);
-
-// Found in ntdll.dll at run time, which every process has loaded: linking
-// ntdll's import library is then not needed. Null should ntdll lack it.
-QueryInformationProcess queryInformationProcess()
-{
-    static const QueryInformationProcess query = [] {
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        const FARPROC found = ntdll ? GetProcAddress(ntdll, "NtQueryInformationProcess") : nullptr;
-        // Through void (*)(), which GCC lets any function pointer become
-        // without warning of the change of type.
-        return reinterpret_cast<QueryInformationProcess>(reinterpret_cast<void (*)()>(found));
-    }();
-    return query;
-}
+// Room at the first question for a line of about 8,000 characters, more
+// than a client's window is started with, so that one question mostly does.
+constexpr std::size_t firstAnswerSize = 16384;
 
 // Whether the system does not know the class asked for: Windows before 8.1
 // and wine 8 answer the first, and the others are taken alike so that a
@@ -102,37 +105,54 @@ bool liesWithin(const void *text, std::size_t length, const void *begin, std::si
     return at >= start && at - start <= size && length <= size - (at - start);
 }
 
+// Whether the process still runs.
+bool isRunning(const Win32ProcessCalls &calls, HANDLE process)
+{
+    DWORD exitCode = 0;
+    return calls.getExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+}
+
+// What "access denied" from a question about the process means. An ended
+// process answers reads of its memory so too, which must not be taken for
+// a refusal: Denied only while it runs.
+CommandLineRead accessDenied(const Win32ProcessCalls &calls, HANDLE process)
+{
+    return isRunning(calls, process) ? CommandLineRead::Denied : CommandLineRead::Failed;
+}
+
 // The line as the system gives it for ProcessCommandLineInformation, which
 // asks only for the limited right that openProcess() holds, so it works for
 // a client that runs with more rights than this program. Nothing when the
 // system does not know the class.
-std::optional<CommandLineRead> queryCommandLine(HANDLE process, std::wstring &line)
+std::optional<CommandLineRead> queryCommandLine(const Win32ProcessCalls &calls, HANDLE process,
+                                                std::wstring &line)
 {
-    const QueryInformationProcess query = queryInformationProcess();
-    if (!query)
+    if (!calls.queryInformationProcess)
         return std::nullopt;
-    // The answer is a UNICODE_STRING with the text right after it. Asked
-    // with no room, the system says how much it needs. A process may
-    // rewrite its own line, so it may have grown by the second question: a
-    // few more tries, each with the size last said.
+    // The answer is a UNICODE_STRING with the text right after it;
+    // pointer-sized elements keep it at its alignment.
+    std::vector<ULONG_PTR> answer(firstAnswerSize / sizeof(ULONG_PTR), 0);
     ULONG size = 0;
-    NTSTATUS status = query(process, processCommandLineInformation, nullptr, 0, &size);
-    // Pointer-sized elements keep the UNICODE_STRING at its alignment.
-    std::vector<ULONG_PTR> answer;
+    NTSTATUS status = calls.queryInformationProcess(process, processCommandLineInformation, answer.data(),
+                                                    ULONG(answer.size() * sizeof(ULONG_PTR)), &size);
+    // Too small, the system says how much it needs. A process may rewrite
+    // its own line, so it may have grown by the next question: a few more
+    // tries, each with the size last said.
     for (int tries = 0; tries < 3 && isTooSmall(status) && size >= sizeof(UNICODE_STRING); ++tries) {
         answer.assign(size / sizeof(ULONG_PTR) + 1, 0);
-        status = query(process, processCommandLineInformation, answer.data(),
-                       ULONG(answer.size() * sizeof(ULONG_PTR)), &size);
+        status = calls.queryInformationProcess(process, processCommandLineInformation, answer.data(),
+                                               ULONG(answer.size() * sizeof(ULONG_PTR)), &size);
     }
     if (isUnknownClass(status))
         return std::nullopt;
     if (status == statusAccessDenied)
-        return CommandLineRead::Denied;
+        return accessDenied(calls, process);
     // An ended process, or one whose parameters are not yet in place.
-    if (!succeeded(status) || answer.empty())
+    if (!succeeded(status))
         return CommandLineRead::Failed;
     const auto &text = *reinterpret_cast<const UNICODE_STRING *>(answer.data());
     const std::size_t answerSize = answer.size() * sizeof(ULONG_PTR);
+    // Length counts bytes.
     if (text.Length % sizeof(wchar_t) != 0
         || (text.Length > 0 && !liesWithin(text.Buffer, text.Length, answer.data(), answerSize)))
         return CommandLineRead::Failed;
@@ -140,57 +160,57 @@ std::optional<CommandLineRead> queryCommandLine(HANDLE process, std::wstring &li
     return CommandLineRead::Read;
 }
 
-// Whether the process still runs. An ended process answers reads of its
-// memory with "access denied" too, which must not be taken for a refusal.
-bool isRunning(HANDLE process)
-{
-    DWORD exitCode = 0;
-    return GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
-}
-
 // Copies `size` bytes from `address` in the process.
-CommandLineRead readMemory(HANDLE process, std::uintptr_t address, void *target, std::size_t size)
+CommandLineRead readMemory(const Win32ProcessCalls &calls, HANDLE process, std::uintptr_t address,
+                           void *target, std::size_t size)
 {
     SIZE_T copied = 0;
-    if (ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), target, size, &copied))
+    if (calls.readProcessMemory(process, reinterpret_cast<LPCVOID>(address), target, size, &copied))
         return copied == size ? CommandLineRead::Read : CommandLineRead::Failed;
     // Anything else is an address that is not (or no longer) mapped:
     // ERROR_PARTIAL_COPY, ERROR_NOACCESS.
-    return GetLastError() == ERROR_ACCESS_DENIED && isRunning(process) ? CommandLineRead::Denied
-                                                                      : CommandLineRead::Failed;
+    return calls.getLastError() == ERROR_ACCESS_DENIED ? accessDenied(calls, process)
+                                                       : CommandLineRead::Failed;
 }
+
+// The reads below take the target's PEB and parameters at this program's
+// own offsets of them. They are the target's only in a 64-bit program: a
+// 64-bit process has that layout, and so has the PEB that Windows keeps
+// for a 32-bit process under WOW64, with the same line. A 32-bit build
+// would read a 64-bit client at the wrong places.
+static_assert(sizeof(void *) == 8, "the process parameters are read with the 64-bit layout");
 
 // The line from the process's parameters, where the system keeps what the
 // process was started with: the PEB points to them, and they hold the
 // line as a UNICODE_STRING whose text lies elsewhere in the process's
 // memory. Three reads of another process's memory, so this needs more
 // rights than the question above; it serves the systems that do not know
-// that question. This program is 64-bit: the PEB it is shown is the 64-bit
-// one, which a 32-bit process under WOW64 has as well, with the same line.
-CommandLineRead parametersCommandLine(HANDLE process, std::wstring &line)
+// that question.
+CommandLineRead parametersCommandLine(const Win32ProcessCalls &calls, HANDLE process, std::wstring &line)
 {
-    const QueryInformationProcess query = queryInformationProcess();
-    const DWORD pid = GetProcessId(process);
-    if (!query || pid == 0)
+    const DWORD pid = calls.getProcessId(process);
+    if (!calls.queryInformationProcess || pid == 0)
         return CommandLineRead::Failed;
     // The caller's handle keeps the process, and so its id, from being
     // handed to another process: the id still names this one.
-    const HANDLE reader = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    if (!reader)
-        return GetLastError() == ERROR_ACCESS_DENIED ? CommandLineRead::Denied
-                                                     : CommandLineRead::Failed;
-    const ScopedHandle release(reader);
+    const HANDLE opened = calls.openProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!opened)
+        return calls.getLastError() == ERROR_ACCESS_DENIED ? accessDenied(calls, process)
+                                                           : CommandLineRead::Failed;
+    const CallsHandle reader(calls, opened);
 
     PROCESS_BASIC_INFORMATION basic = {};
-    const NTSTATUS status = query(reader, ProcessBasicInformation, &basic, sizeof(basic), nullptr);
+    const NTSTATUS status =
+        calls.queryInformationProcess(reader.get(), ProcessBasicInformation, &basic, sizeof(basic), nullptr);
     if (status == statusAccessDenied)
-        return CommandLineRead::Denied;
+        return accessDenied(calls, reader.get());
     if (!succeeded(status) || !basic.PebBaseAddress)
         return CommandLineRead::Failed;
 
     std::uintptr_t parameters = 0;
     CommandLineRead read = readMemory(
-        reader, reinterpret_cast<std::uintptr_t>(basic.PebBaseAddress) + offsetof(PEB, ProcessParameters),
+        calls, reader.get(),
+        reinterpret_cast<std::uintptr_t>(basic.PebBaseAddress) + offsetof(PEB, ProcessParameters),
         &parameters, sizeof(parameters));
     if (read != CommandLineRead::Read)
         return read;
@@ -201,8 +221,8 @@ CommandLineRead parametersCommandLine(HANDLE process, std::wstring &line)
         return CommandLineRead::Failed;
 
     UNICODE_STRING text = {};
-    read = readMemory(reader, parameters + offsetof(RTL_USER_PROCESS_PARAMETERS, CommandLine), &text,
-                      sizeof(text));
+    read = readMemory(calls, reader.get(), parameters + offsetof(RTL_USER_PROCESS_PARAMETERS, CommandLine),
+                      &text, sizeof(text));
     if (read != CommandLineRead::Read)
         return read;
     // Length counts bytes, up to 65534, without a terminator.
@@ -210,7 +230,7 @@ CommandLineRead parametersCommandLine(HANDLE process, std::wstring &line)
         return CommandLineRead::Failed;
     std::wstring copied(text.Length / sizeof(wchar_t), L'\0');
     if (!copied.empty()) {
-        read = readMemory(reader, reinterpret_cast<std::uintptr_t>(text.Buffer), &copied[0],
+        read = readMemory(calls, reader.get(), reinterpret_cast<std::uintptr_t>(text.Buffer), &copied[0],
                           text.Length);
         if (read != CommandLineRead::Read)
             return read;
@@ -219,7 +239,41 @@ CommandLineRead parametersCommandLine(HANDLE process, std::wstring &line)
     return CommandLineRead::Read;
 }
 
+// ntdll's NtQueryInformationProcess, found at run time in ntdll.dll, which
+// every process has loaded: linking ntdll's import library is then not
+// needed. Null should ntdll lack it.
+using QueryInformationProcess = NTSTATUS(NTAPI *)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+QueryInformationProcess ntdllQueryInformationProcess()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const FARPROC found = ntdll ? GetProcAddress(ntdll, "NtQueryInformationProcess") : nullptr;
+    // Through void (*)(), which GCC lets any function pointer become
+    // without warning of the change of type.
+    return reinterpret_cast<QueryInformationProcess>(reinterpret_cast<void (*)()>(found));
+}
+
 } // namespace
+
+const Win32ProcessCalls &systemProcessCalls()
+{
+    static const Win32ProcessCalls calls = [] {
+        Win32ProcessCalls system;
+        if (const QueryInformationProcess query = ntdllQueryInformationProcess())
+            system.queryInformationProcess = query;
+        system.openProcess = OpenProcess;
+        system.closeHandle = CloseHandle;
+        system.readProcessMemory = ReadProcessMemory;
+        system.getLastError = GetLastError;
+        system.getExitCodeProcess = GetExitCodeProcess;
+        system.getProcessId = GetProcessId;
+        return system;
+    }();
+    return calls;
+}
+
+Win32ProcessSource::Win32ProcessSource() : calls(systemProcessCalls()) {}
+
+Win32ProcessSource::Win32ProcessSource(const Win32ProcessCalls &calls) : calls(calls) {}
 
 bool Win32ProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
 {
@@ -239,18 +293,23 @@ bool Win32ProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
     return true;
 }
 
-ProcessSource::Handle Win32ProcessSource::openProcess(std::uint32_t pid)
+ProcessSource::Handle Win32ProcessSource::openProcess(std::uint32_t pid, OpenFailure &failure)
 {
     // The limited right is all that reading the image path needs, and unlike
     // PROCESS_QUERY_INFORMATION it is granted for a client that runs with
     // higher rights than this program.
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    return process ? reinterpret_cast<Handle>(process) : noProcess;
+    const HANDLE process = calls.openProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process)
+        return reinterpret_cast<Handle>(process);
+    // Refused even that (a process of another user, or one the system
+    // guards), or gone (ERROR_INVALID_PARAMETER).
+    failure = calls.getLastError() == ERROR_ACCESS_DENIED ? OpenFailure::Denied : OpenFailure::Failed;
+    return noProcess;
 }
 
 void Win32ProcessSource::closeProcess(Handle process)
 {
-    CloseHandle(toHandle(process));
+    calls.closeHandle(toHandle(process));
 }
 
 std::size_t Win32ProcessSource::imageFileName(Handle process, wchar_t *buffer,
@@ -275,21 +334,20 @@ ProcessSource::CommandLineRead Win32ProcessSource::commandLine(Handle process,
 {
     std::wstring line;
     CommandLineWay taken = CommandLineWay::Query;
-    const CommandLineRead read = readWindowsCommandLine(process, CommandLineWay::Query, line, taken);
+    const CommandLineRead read = readCommandLine(process, CommandLineWay::Query, line, taken);
     if (read == CommandLineRead::Read)
         arguments = splitWindowsCommandLine(line);
     return read;
 }
 
-ProcessSource::CommandLineRead readWindowsCommandLine(ProcessSource::Handle process,
-                                                      CommandLineWay from, std::wstring &line,
-                                                      CommandLineWay &taken)
+ProcessSource::CommandLineRead Win32ProcessSource::readCommandLine(Handle process, CommandLineWay from,
+                                                                   std::wstring &line, CommandLineWay &taken)
 {
     if (from == CommandLineWay::Query) {
         taken = CommandLineWay::Query;
-        if (const std::optional<CommandLineRead> read = queryCommandLine(toHandle(process), line))
+        if (const std::optional<CommandLineRead> read = queryCommandLine(calls, toHandle(process), line))
             return *read;
     }
     taken = CommandLineWay::Parameters;
-    return parametersCommandLine(toHandle(process), line);
+    return parametersCommandLine(calls, toHandle(process), line);
 }

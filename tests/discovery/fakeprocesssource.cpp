@@ -11,10 +11,16 @@ bool FakeProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
     return true;
 }
 
-ProcessSource::Handle FakeProcessSource::openProcess(std::uint32_t pid)
+ProcessSource::Handle FakeProcessSource::openProcess(std::uint32_t pid, OpenFailure &failure)
 {
-    if (machine.unopenable.contains(pid))
+    if (machine.openDenied.contains(pid)) {
+        failure = OpenFailure::Denied;
         return noProcess;
+    }
+    if (machine.unopenable.contains(pid)) {
+        failure = OpenFailure::Failed;
+        return noProcess;
+    }
     open.insert(nextHandle, pid);
     return nextHandle++;
 }

@@ -17,7 +17,8 @@ struct FakeMachine
 {
     bool snapshotFails = false;
     QList<QPair<QString, quint32>> processes;  // name, pid
-    QSet<quint32> unopenable;
+    QSet<quint32> unopenable;                  // gone before they are opened
+    QSet<quint32> openDenied;                  // this program may not open them
     QMap<quint32, QString> imagePaths;         // pids without one fail
     QStringList driveRoots;                    // empty: the call fails
     QMap<QString, QString> devices;            // drive name -> device name
@@ -34,7 +35,7 @@ public:
     explicit FakeProcessSource(const FakeMachine &machine) : machine(machine) {}
 
     bool listProcesses(std::vector<ProcessEntry> &entries) override;
-    Handle openProcess(std::uint32_t pid) override;
+    Handle openProcess(std::uint32_t pid, OpenFailure &failure) override;
     void closeProcess(Handle process) override;
     std::size_t imageFileName(Handle process, wchar_t *buffer, std::size_t capacity) override;
     std::size_t logicalDriveStrings(wchar_t *buffer, std::size_t capacity) override;

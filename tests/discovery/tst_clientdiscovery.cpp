@@ -126,7 +126,9 @@ void TestClientDiscovery::processThatEndedHasNoPath()
     QVERIFY(client);
 
     ProcfsProcessSource source;
-    const ProcessSource::Handle handle = source.openProcess(std::uint32_t(client->processId()));
+    const auto pid = std::uint32_t(client->processId());
+    ProcessSource::OpenFailure failure = ProcessSource::OpenFailure::Denied;
+    const ProcessSource::Handle handle = source.openProcess(pid, failure);
     QVERIFY(handle != ProcessSource::noProcess);
     wchar_t path[260] = {};
     QVERIFY(source.imageFileName(handle, path, 260) > 0);
@@ -136,6 +138,10 @@ void TestClientDiscovery::processThatEndedHasNoPath()
     QVERIFY(client->waitForFinished());
     QCOMPARE(source.imageFileName(handle, path, 260), std::size_t(0));
     source.closeProcess(handle);
+    // Gone, which is no refusal: the search must not advise running as
+    // administrator for it.
+    QCOMPARE(source.openProcess(pid, failure), ProcessSource::noProcess);
+    QCOMPARE(failure, ProcessSource::OpenFailure::Failed);
 
     QVERIFY(!findClientPaths(QStringLiteral("LeagueClient.exe")).contains(clientPath));
 }

@@ -167,6 +167,33 @@ void TestCommandLine::credentials_data()
     QTest::newRow("token with a C1 control character")
         << QStringLiteral("x --app-port=2999 --remoting-auth-token=a") + QChar(0x85) + QStringLiteral("b")
         << QStringLiteral("none");
+    // Only what the client writes in a token: anything else would be
+    // decoded ("%41"), or move the request elsewhere ('#', '/', '@', "x@h:1/")
+    // once the token is in a URL. The characters beside each of the
+    // allowed ranges are refused too.
+    QTest::newRow("token of every allowed kind")
+        << QStringLiteral("x --app-port=2999 --remoting-auth-token=AZaz09-_") << QStringLiteral("2999 AZaz09-_");
+    const QList<QPair<const char *, QString>> badTokens = {
+        {"%41", QStringLiteral("a%41b")},
+        {"#", QStringLiteral("a#b")},
+        {"/", QStringLiteral("a/b")},
+        {"@", QStringLiteral("a@b")},
+        {"x@h:1/", QStringLiteral("x@h:1/")},
+        {"U+00A0", QStringLiteral("a") + QChar(0x00A0) + QStringLiteral("b")},
+        {"U+3000", QStringLiteral("a") + QChar(0x3000) + QStringLiteral("b")},
+        {":", QStringLiteral("a:b")},
+        {"[", QStringLiteral("a[b")},
+        {"`", QStringLiteral("a`b")},
+        {"{", QStringLiteral("a{b")},
+        {"=", QStringLiteral("a=b")},
+        {"a letter outside ASCII", QStringLiteral("abé")},
+        {"a full-width letter", QStringLiteral("ab") + QChar(0xFF21)},
+    };
+    for (const auto &token : badTokens) {
+        QTest::addRow("token with %s", token.first)
+            << QStringLiteral("x --app-port=2999 \"--remoting-auth-token=%1\"").arg(token.second)
+            << QStringLiteral("none");
+    }
     QTest::newRow("a bad last token is not made good by an earlier one")
         << QStringLiteral("x --app-port=2999 --remoting-auth-token=good --remoting-auth-token=")
         << QStringLiteral("none");

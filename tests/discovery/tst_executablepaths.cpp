@@ -299,7 +299,43 @@ void TestExecutablePaths::uxCredentials_data()
 
     FakeMachine unopenable = running({{ux, uxOnVolume3}});
     unopenable.unopenable.insert(100);
-    QTest::newRow("a window that cannot be opened") << unopenable << QStringLiteral("none") << QList<quint32>();
+    QTest::newRow("a window gone before it is opened") << unopenable << QStringLiteral("none") << QList<quint32>();
+
+    // A window that this program may not open has no path to compare, so it
+    // may be the one in the folder: the user is told to run the program
+    // with more rights, unless a window in the folder gives credentials.
+    FakeMachine openDenied = running({{ux, uxOnVolume3}});
+    openDenied.openDenied.insert(100);
+    QTest::newRow("a window that may not be opened") << openDenied << QStringLiteral("denied") << QList<quint32>();
+
+    FakeMachine openDeniedThenReadable = running({{ux, otherUxOnVolume2}, {ux, uxOnVolume3}});
+    openDeniedThenReadable.openDenied.insert(100);
+    openDeniedThenReadable.commandLines.insert(104, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));
+    QTest::newRow("a readable window in the folder after one that may not be opened")
+        << openDeniedThenReadable << QStringLiteral("2999 secret") << QList<quint32>{104};
+
+    FakeMachine readableThenOpenDenied = running({{ux, uxOnVolume3}, {ux, otherUxOnVolume2}});
+    readableThenOpenDenied.openDenied.insert(104);
+    readableThenOpenDenied.commandLines.insert(100, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));
+    QTest::newRow("a readable window in the folder before one that may not be opened")
+        << readableThenOpenDenied << QStringLiteral("2999 secret") << QList<quint32>{100};
+
+    FakeMachine openDeniedBesideOther = running({{ux, otherUxOnVolume2}, {ux, uxOnVolume3}});
+    openDeniedBesideOther.openDenied.insert(104);
+    openDeniedBesideOther.commandLines.insert(100, uxLine(QStringLiteral("1234"), QStringLiteral("other")));
+    QTest::newRow("one that may not be opened beside another client's readable window")
+        << openDeniedBesideOther << QStringLiteral("denied") << QList<quint32>();
+
+    FakeMachine openDeniedAndNoCredentials = running({{ux, uxOnVolume3}, {ux, uxOnVolume3}});
+    openDeniedAndNoCredentials.openDenied.insert(100);
+    openDeniedAndNoCredentials.commandLines.insert(104, QStringLiteral("LeagueClientUx.exe --type=renderer"));
+    QTest::newRow("one that may not be opened, one in the folder without credentials")
+        << openDeniedAndNoCredentials << QStringLiteral("denied") << QList<quint32>{104};
+
+    FakeMachine clientOpenDenied = running({{client, clientOnVolume3}});
+    clientOpenDenied.openDenied.insert(100);
+    QTest::newRow("a process of another name that may not be opened")
+        << clientOpenDenied << QStringLiteral("none") << QList<quint32>();
 
     FakeMachine clientOnly = clientOnVolume3Running();
     clientOnly.commandLines.insert(100, uxLine(QStringLiteral("2999"), QStringLiteral("secret")));

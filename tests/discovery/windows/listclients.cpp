@@ -11,11 +11,11 @@
 //   read <pid>: <read|denied|failed> <milliseconds> ms
 //                             what commandLine() answered, and how long it took
 //   argument <pid>: <text>    each argument it gave, the program's name first
-//   way <pid>: <query|parameters>  the way readWindowsCommandLine() took
-//                             from the query, as commandLine() does
+//   way <pid>: <query|parameters>  the way readCommandLine() took from
+//                             the query, as commandLine() does
 //   line <pid>: <text>        the line it read that way
-//   parameters <pid>: <read|denied|failed>  readWindowsCommandLine() sent
-//                             to the process's parameters at once
+//   parameters <pid>: <read|denied|failed>  readCommandLine() sent to
+//                             the process's parameters at once
 //   parameters-line <pid>: <text>  the line it read there
 // and for each folder, in the order given:
 //   credentials: <found <pid> <port> <token>|denied|notfound>
@@ -112,9 +112,11 @@ void reportWindows(Win32ProcessSource &source)
         if (process.exeFile != uxName)
             continue;
         const unsigned pid = process.pid;
-        const ProcessSource::Handle handle = source.openProcess(process.pid);
+        ProcessSource::OpenFailure failure = ProcessSource::OpenFailure::Failed;
+        const ProcessSource::Handle handle = source.openProcess(process.pid, failure);
         if (handle == ProcessSource::noProcess) {
-            std::printf("ux: %u not opened\n", pid);
+            std::printf("ux: %u not opened (%s)\n", pid,
+                        failure == ProcessSource::OpenFailure::Denied ? "denied" : "failed");
             continue;
         }
         std::printf("ux: %u %s\n", pid, utf8(executable(handle)).c_str());
@@ -130,13 +132,13 @@ void reportWindows(Win32ProcessSource &source)
 
         std::wstring line;
         CommandLineWay taken = CommandLineWay::Query;
-        readWindowsCommandLine(handle, CommandLineWay::Query, line, taken);
+        source.readCommandLine(handle, CommandLineWay::Query, line, taken);
         std::printf("way %u: %s\n", pid, taken == CommandLineWay::Query ? "query" : "parameters");
         std::printf("line %u: %s\n", pid, utf8(line).c_str());
 
         std::wstring parametersLine;
         std::printf("parameters %u: %s\n", pid,
-                    readName(readWindowsCommandLine(handle, CommandLineWay::Parameters,
+                    readName(source.readCommandLine(handle, CommandLineWay::Parameters,
                                                     parametersLine, taken)));
         std::printf("parameters-line %u: %s\n", pid, utf8(parametersLine).c_str());
         source.closeProcess(handle);

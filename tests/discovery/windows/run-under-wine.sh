@@ -2,6 +2,8 @@
 # Cross-builds the Windows process search with mingw-w64 and runs it under
 # wine:
 # - our splitting of command lines against the system's CommandLineToArgvW;
+# - the reading of a command line over a table of the system's answers
+#   (commandlinecalls.exe), each row printing PASS or FAIL;
 # - with two instances of LeagueClient.exe and one leagueclient.exe running
 #   from folders under /tmp, the search must list the upper-case one once,
 #   in drive-letter form, and not the other;
@@ -46,6 +48,16 @@ if [ "$split_status" -ne 0 ]; then
     vantorel_fail "splitlines.exe: our splitting differs from CommandLineToArgvW (exit $split_status)"
 fi
 echo "PASS: our splitting agrees with CommandLineToArgvW: $(tail -n 1 "$work/splitlines.txt")"
+
+# The reader's answers over a table of the system's, in place of its calls:
+# those that no wine gives (the question that Windows 8.1 and later know,
+# refusals, a process that ends on the way), one row each.
+wine "$build_dir/commandlinecalls.exe" | tr -d '\r' >"$work/commandlinecalls.txt" && calls_status=0 || calls_status=$?
+cat "$work/commandlinecalls.txt"
+if [ "$calls_status" -ne 0 ] || grep -q '^FAIL' "$work/commandlinecalls.txt" \
+    || ! grep -q '^[0-9]* passed, 0 failed$' "$work/commandlinecalls.txt"; then
+    vantorel_fail "commandlinecalls.exe: the reader answered a row of the table wrongly (exit $calls_status)"
+fi
 
 mkdir -p "$work/Riot Games/League of Legends" "$work/other"
 client_exe="$work/Riot Games/League of Legends/LeagueClient.exe"
