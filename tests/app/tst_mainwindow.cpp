@@ -66,7 +66,11 @@ public:
         entries.push_back({L"LeagueClient.exe", clientPid});
         return true;
     }
-    Handle openProcess(std::uint32_t pid) override { return pid == clientPid && !exePath.empty() ? 1 : noProcess; }
+    Handle openProcess(std::uint32_t pid, OpenFailure &failure) override
+    {
+        failure = OpenFailure::Failed;
+        return pid == clientPid && !exePath.empty() ? 1 : noProcess;
+    }
     void closeProcess(Handle) override {}
     std::size_t imageFileName(Handle, wchar_t *buffer, std::size_t capacity) override
     {
