@@ -89,7 +89,9 @@ void ChosenClient::choose(const QString &exePath, bool typed)
     presence = Presence();
     credentials = ClientCredentials();
     newRun();
-    setPhase(Phase::None);
+    // Said once the new choice has been looked at.
+    currentPhase = Phase::None;
+    phaseSaid = false;
     if (!started)
         return;
     // A path is looked at once the user has stopped typing it; an entry of
@@ -331,9 +333,10 @@ void ChosenClient::waitAndRetry(Phase phase)
 
 void ChosenClient::setPhase(Phase phase)
 {
-    if (phase == currentPhase)
+    if (phase == currentPhase && phaseSaid)
         return;
     currentPhase = phase;
+    phaseSaid = true;
     qDebug().noquote() << "client" << chosenPath << "phase" << int(phase);
     emit phaseChanged(phase);
 }

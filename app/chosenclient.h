@@ -147,6 +147,7 @@ private:
     Presence presence;
     ClientCredentials credentials;
     Phase currentPhase = Phase::None;
+    bool phaseSaid = false; // phaseChanged() told of currentPhase
     int retryMs = firstRetryMs;
 
     // The run followed now; each request's place among those of its kind.

@@ -141,13 +141,17 @@ void MainWindow::onRunChanged()
     queuesPanel->forgetClient();
     if (!ui->textEdit_result->document()->isEmpty())
         ui->textEdit_result->clear();
+    showOutcome(OutcomeLine());
 }
 
 void MainWindow::onPhaseChanged(ChosenClient::Phase phase)
 {
     switch (phase) {
     case ChosenClient::Phase::None:
-        showOutcome(chosen->isTyped() ? typedPathIdleLine() : noClientLine());
+        if (!chosen->isTyped())
+            showOutcome(noClientLine());
+        else if (!chosen->exePath().isEmpty())
+            showOutcome(typedPathIdleLine());
         break;
     case ChosenClient::Phase::Gone:
         showOutcome(clientQuitLine());

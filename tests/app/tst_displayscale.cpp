@@ -50,9 +50,12 @@ void TestDisplayScale::fitsTheScreen()
     QVERIFY2(display.start(screen, dpi, taskBar), "Xvfb or xprop did not start");
     QVERIFY2(!windowManager || display.startWindowManager(), "openbox did not start");
     // A client that makes a lobby with a name longer than the line holds:
-    // the longest line the program writes, wrapped over several.
+    // the longest line the program writes, wrapped over several. Its user
+    // signs in some seconds after the start, so that the window is measured
+    // at its start with the fixed queue rows alone, before the window reads
+    // the client's list by itself.
     ClientProgram client;
-    QVERIFY(client.start());
+    QVERIFY(client.start({QStringLiteral("--sign-in-delay"), QStringLiteral("6")}));
     const QString lobbyName = QString(QStringLiteral("英雄联盟自定义训练房间")).repeated(30);
     const QString json = QStringLiteral(
         R"({"customGameLobby":{"configuration":{"gameMode":"PRACTICETOOL","mapId":11,"mutators":{"id":1},)"

@@ -258,30 +258,35 @@ void ProgramDriver::pressAndWaitForResult(const char *button)
     reportWindowState(QLatin1String(button));
 }
 
+// The window lists a client that starts after it within a look or two.
 void ProgramDriver::chooseClient(const QString &exePath)
 {
     if (exePath.isEmpty())
         return;
     auto *paths = child<QComboBox>(mainWindow(), "cbox_paths");
+    const bool found = QTest::qWaitFor([&] { return paths->findText(exePath) >= 0; }, 3 * waitMs);
+    Q_UNUSED(found)
     const int index = paths->findText(exePath);
     report({{QStringLiteral("client"), exePath}, {QStringLiteral("listed"), index >= 0}});
     if (index >= 0)
         paths->setCurrentIndex(index);
 }
 
-// The summoner, then the client's queue list that the window asks for
-// after it: the state is reported once the panel shows it.
+// The summoner, which the window reads by itself once the client chosen
+// answers, then the client's queue list that it asks for after it: the
+// state is reported once the panel shows it, or when the client has kept
+// it waiting too long.
 void ProgramDriver::readSummoner()
 {
     QMainWindow *window = mainWindow();
-    QSignalSpy replaced(child<QPlainTextEdit>(window, "textEdit_result"), &QPlainTextEdit::textChanged);
-    QTest::mouseClick(child<QPushButton>(window, "btn_getSummonerInfo"), Qt::LeftButton);
-    replaced.wait(waitMs);
-    // What the panel shows is reported whether or not it came in time.
-    const bool settled = QTest::qWaitFor([window] { return queuePanelState(window) != QLatin1String("none"); }, waitMs);
-    Q_UNUSED(settled)
+    auto *name = child<QLabel>(window, "lbl_name");
+    const bool settled = QTest::qWaitFor(
+        [&] { return name->text() != QStringLiteral("未知") && queuePanelState(window) != QLatin1String("none"); },
+        3 * waitMs);
+    if (!settled)
+        report({{QStringLiteral("error"), QStringLiteral("the window did not read the summoner by itself")}});
     reportNewBoxes();
-    reportWindowState(QStringLiteral("btn_getSummonerInfo"));
+    reportWindowState(QStringLiteral("summoner"));
 }
 
 void ProgramDriver::saveScreenshot(const QString &file)

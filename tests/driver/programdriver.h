@@ -15,19 +15,21 @@ class QMainWindow;
 // when the application object is built; the scenario comes from the
 // environment variable VANTOREL_DRIVER:
 //   observe   report boxes and the window's start-up state, close the window
-//   session   also read the summoner, wait for the queue panel to show the
-//             client's queue list (or that it could not be read), and create
-//             the three lobbies, the JSON
+//   session   also wait for the window to read the summoner by itself and
+//             for the queue panel to show the client's queue list (or that
+//             it could not be read), and create the three lobbies, the JSON
 //             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read and
 //             report the labels and buttons it shows cut off, and report
 //             where the window lies on the screen (as `fit` does)
 //   fit       report the screen, where the window lies on it and what it
 //             shows cut off, at start and again at the window's minimum size;
-//             with VANTOREL_DRIVER_CLIENT, between the two, read the summoner
-//             and create the JSON lobby, and report again with its line
+//             with VANTOREL_DRIVER_CLIENT, between the two, wait for the
+//             summoner read and create the JSON lobby, and report again with
+//             its line
 // VANTOREL_DRIVER_CLIENT names the executable of the client to choose in the
-// list before the session, as a user picks theirs among several running.
+// list before the session, as a user picks theirs among several running; it
+// may start after the program.
 // VANTOREL_DRIVER_OUTPUT names a file for the report instead of standard
 // output, which a GUI program under wine lacks. With VANTOREL_DRIVER_HOLD
 // set to a file, the session pauses after the summoner read, its window

@@ -105,7 +105,9 @@ inline void verifySession(const DrivenRun &run, const QString &clientExe, const 
              QJsonDocument(start.value(QStringLiteral("paths")).toArray()).toJson().constData());
     QVERIFY(run.with(QStringLiteral("client")).first().value(QStringLiteral("listed")).toBool());
 
-    const QJsonObject summoner = run.step(QStringLiteral("btn_getSummonerInfo"));
+    // Read by the window itself: no press.
+    QVERIFY2(run.with(QStringLiteral("error")).isEmpty(), run.log.constData());
+    const QJsonObject summoner = run.step(QStringLiteral("summoner"));
     QCOMPARE(textOf(summoner, "name"), QStringLiteral("云顶小白#48213"));
     QVERIFY(textOf(summoner, "level") != QLatin1String("0"));
     QVERIFY(textOf(summoner, "result").contains(QStringLiteral("\"gameName\"")));
@@ -128,7 +130,7 @@ inline void verifySession(const DrivenRun &run, const QString &clientExe, const 
         QCOMPARE(textOf(step, "outcomeTone"), QStringLiteral("success"));
 
     // One request for the queue list, after the summoner's; the presses'
-    // requests around it.
+    // requests after it. The window asked for nothing else by itself.
     QList<QJsonObject> pressed;
     int queueListAt = -1;
     for (int i = 0; i < requests.size(); ++i) {
