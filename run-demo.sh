@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the simulated game client as
-# LeagueClient.exe in a folder of its own, and runs Vantorel beside it; the
-# client stops when the program's window is closed.
+# Installs what is missing, builds, runs Vantorel, and a few seconds later
+# starts the simulated game client as LeagueClient.exe in a folder of its
+# own, as a user opens the helper first: the window lists the client and
+# reads its summoner by itself, once the client's API is up (after a few
+# more seconds) and its user has signed in (a few more). The client stops
+# when the program's window is closed.
 #
 #   ./run-demo.sh                    the program, on this machine's display
 #   ./run-demo.sh --headless [PNG] [--dpi N]
@@ -83,7 +86,7 @@ xvfb_pid=""
 stop() {
     trap - INT TERM EXIT
     local pid
-    for pid in $client_pid $xvfb_pid; do
+    for pid in ${program_pid:-} $client_pid $xvfb_pid; do
         kill -TERM "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -91,12 +94,19 @@ stop() {
 }
 trap stop INT TERM EXIT
 
-build/tools/simulatedclient/simulated-client --dir "$client_dir" "${client_options[@]}" >"$work_dir/client.txt" &
-client_pid=$!
-# It says "ready" once its lockfile, or its LeagueClientUx.exe, is in place.
-vantorel_wait_for 10 grep -qx ready "$work_dir/client.txt" \
-    || { cat "$work_dir/client.txt"; echo "The simulated client did not start." >&2; exit 1; }
-cat "$work_dir/client.txt"
+# The client's process and lockfile come first; its API a few seconds
+# later, and its user signs in a few seconds after that, as the real
+# client goes.
+start_client() {
+    build/tools/simulatedclient/simulated-client --dir "$client_dir" "${client_options[@]}" \
+        --api-delay 3 --sign-in-delay 6 >"$work_dir/client.txt" &
+    client_pid=$!
+    # It says "ready" once its lockfile, or its LeagueClientUx.exe, is in place.
+    vantorel_wait_for 10 grep -qx ready "$work_dir/client.txt" \
+        || { cat "$work_dir/client.txt"; echo "The simulated client did not start." >&2; exit 1; }
+    cat "$work_dir/client.txt"
+}
+client_delay=3
 
 if $headless; then
     # A 1080p screen less a task bar as tall as Windows' at that scale.
@@ -106,10 +116,14 @@ if $headless; then
     # Unset, so that the screen's own dpi sets the scale, as on a desktop.
     env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         QT_QPA_PLATFORM=xcb VANTOREL_DRIVER=session \
-        VANTOREL_DRIVER_CLIENT="$(realpath "$client_dir")/LeagueClient.exe" \
+        VANTOREL_DRIVER_CLIENT="$(realpath -m "$client_dir")/LeagueClient.exe" \
         VANTOREL_DRIVER_JSON='{"queueId":450}' \
         VANTOREL_DRIVER_SCREENSHOT="$(realpath -m "$screenshot")" \
-        build/tests/vantorel-driven 2>/dev/null | tee "$report"
+        build/tests/vantorel-driven 2>/dev/null | tee "$report" &
+    driven_pid=$!
+    sleep "$client_delay"
+    start_client
+    wait "$driven_pid"
     grep -q '"saved":true' "$report" \
         || { echo "No picture of the window was saved." >&2; exit 1; }
     if grep -q '"clipped":\[{' "$report"; then
@@ -122,5 +136,10 @@ if $headless; then
     fi
     echo "Saved a picture of the window after the summoner read, at $dpi dpi: $screenshot"
 else
-    build/app/vantorel
+    build/app/vantorel &
+    program_pid=$!
+    echo "Vantorel is running; the game client starts in $client_delay seconds."
+    sleep "$client_delay"
+    start_client
+    wait "$program_pid"
 fi
