@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <cstddef>
+
 namespace {
 
 struct Champion
@@ -131,7 +133,9 @@ bool SimulatedBots::takeAdd()
     return true;
 }
 
-// A bare JSON boolean, as the client answers it.
+// A bare JSON boolean, as the client answers it: whether it offers bots
+// in custom lobbies at all. Whether the lobby is one is for the lobby read
+// to tell, and for an add to refuse.
 HttpResponse SimulatedBots::enabledAnswer() const
 {
     return jsonAnswer(enabled() ? "true" : "false");
