@@ -32,6 +32,9 @@ public:
     // A reply's body as result() reports it: UTF-8, up to the first NUL
     // byte, as QString(QByteArray) takes it.
     static QString bodyText(const QByteArray &body);
+    // Qt's description of the reply's error, with the URL's credentials
+    // taken out.
+    static QString errorTextWithoutCredentials(const QNetworkReply *reply);
 
 signals:
     void result(QString);
@@ -46,9 +49,6 @@ protected:
     // result(); every handler ends with it, but for replies that are not
     // shown to the user.
     void finishReply(QNetworkReply *reply, const QByteArray &body);
-    // Qt's description of the reply's error, with the URL's credentials
-    // taken out.
-    static QString errorTextWithoutCredentials(const QNetworkReply *reply);
 
 private slots:
     virtual void onReplyFinished(QNetworkReply *reply);

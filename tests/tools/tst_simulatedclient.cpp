@@ -118,6 +118,18 @@ QByteArray practiceToolWith(const QByteArray &from, const QByteArray &to)
     return body.replace(from, to);
 }
 
+// A bot to add, in the body the client's schema has had since 2024.
+QByteArray botBody(int championId, const QByteArray &difficulty, const QByteArray &teamId)
+{
+    return "{\"championId\":" + QByteArray::number(championId) + ",\"botDifficulty\":\"" + difficulty
+        + "\",\"teamId\":\"" + teamId + "\",\"position\":\"\",\"botUuid\":\"\"}";
+}
+
+QJsonObject gameConfigOf(const RawResponse &response)
+{
+    return response.json().value(QStringLiteral("gameConfig")).toObject();
+}
+
 void verifyErrorDocument(const RawResponse &response, int status)
 {
     QCOMPARE(response.status, status);
@@ -153,6 +165,7 @@ Q_DECLARE_METATYPE(SimulatedSummoner::Reply)
 Q_DECLARE_METATYPE(SimulatedQueues::Reply)
 Q_DECLARE_METATYPE(QSsl::SslProtocol)
 Q_DECLARE_METATYPE(SimulatedClient::Handshake)
+Q_DECLARE_METATYPE(SimulatedBots::Offer)
 
 class TestSimulatedClient : public QObject
 {
@@ -179,6 +192,13 @@ private slots:
     void anotherQueueListDecidesTheLobby();
     void otherRequestsGetErrorDocuments_data();
     void otherRequestsGetErrorDocuments();
+    void lobbyCarriesItsTeams_data();
+    void lobbyCarriesItsTeams();
+    void botListFollowsTheOffer_data();
+    void botListFollowsTheOffer();
+    void botsTakeTheirSeats();
+    void botAddIsRefused_data();
+    void botAddIsRefused();
     void bigAnswerIsStreamedInRequestOrder();
     void paddedAnswerKeepsItsMembers_data();
     void paddedAnswerKeepsItsMembers();
@@ -714,6 +734,9 @@ void TestSimulatedClient::otherRequestsGetErrorDocuments_data()
     QTest::newRow("no lobby yet") << QByteArray("GET") << SimulatedClient::lobbyPath << 404;
     QTest::newRow("summoner by POST") << QByteArray("POST") << SimulatedClient::summonerPath << 405;
     QTest::newRow("lobby by PUT") << QByteArray("PUT") << SimulatedClient::lobbyPath << 405;
+    QTest::newRow("bots-enabled by POST") << QByteArray("POST") << SimulatedClient::botsEnabledPath << 405;
+    QTest::newRow("available bots by POST") << QByteArray("POST") << SimulatedClient::availableBotsPath << 405;
+    QTest::newRow("add bot by GET") << QByteArray("GET") << SimulatedClient::addBotPath << 405;
 }
 
 void TestSimulatedClient::otherRequestsGetErrorDocuments()
@@ -724,6 +747,267 @@ void TestSimulatedClient::otherRequestsGetErrorDocuments()
     const QList<RawResponse> responses = exchange(request(method, path, auth(), method == "GET" ? QByteArray() : "{}"));
     QCOMPARE(responses.size(), 1);
     verifyErrorDocument(responses.first(), status);
+}
+
+void TestSimulatedClient::lobbyCarriesItsTeams_data()
+{
+    QTest::addColumn<QByteArray>("body"); // of the lobby made; null: none
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<int>("teamSize");
+
+    QTest::newRow("no lobby") << QByteArray() << false << 0;
+    QTest::newRow("practice tool") << practiceToolBody << true << 5;
+    QTest::newRow("practice tool, 1v1") << practiceToolWith("\"teamSize\":5", "\"teamSize\":1") << true << 1;
+    QTest::newRow("queue") << QByteArray("{\"queueId\":420}") << false << 2;
+}
+
+void TestSimulatedClient::lobbyCarriesItsTeams()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, custom);
+    QFETCH(int, teamSize);
+    const QByteArray create = body.isNull() ? QByteArray() : request("POST", SimulatedClient::lobbyPath, auth(), body);
+    const QList<RawResponse> responses = exchange(create + request("GET", SimulatedClient::lobbyPath, auth()), body.isNull() ? 1 : 2);
+    QCOMPARE(responses.size(), body.isNull() ? 1 : 2);
+
+    if (body.isNull()) {
+        verifyErrorDocument(responses.last(), 404);
+        QCOMPARE(responses.last().json().value(QStringLiteral("errorCode")).toString(), QStringLiteral("RPC_ERROR"));
+        QCOMPARE(responses.last().json().value(QStringLiteral("message")).toString(), QStringLiteral("LOBBY_NOT_FOUND"));
+        return;
+    }
+    // The lobby made is the lobby read.
+    QCOMPARE(responses.last().status, 200);
+    QCOMPARE(responses.last().json(), responses.first().json());
+    const QJsonObject gameConfig = gameConfigOf(responses.last());
+    QCOMPARE(gameConfig.value(QStringLiteral("isCustom")).toBool(), custom);
+    QCOMPARE(gameConfig.value(QStringLiteral("maxTeamSize")).toInt(), teamSize);
+    const QJsonArray team100 = gameConfig.value(QStringLiteral("customTeam100")).toArray();
+    QCOMPARE(gameConfig.value(QStringLiteral("customTeam200")), QJsonValue(QJsonArray()));
+    if (!custom) {
+        QCOMPARE(team100, QJsonArray());
+        return;
+    }
+    // The local member sits on team 100, as a person.
+    QCOMPARE(team100.size(), 1);
+    const QJsonObject member = team100.first().toObject();
+    QCOMPARE(member.value(QStringLiteral("summonerId")), server->summoner().document().value(QStringLiteral("summonerId")));
+    QCOMPARE(member.value(QStringLiteral("isBot")), QJsonValue(false));
+    QCOMPARE(member.value(QStringLiteral("teamId")).toInt(), 100);
+    QCOMPARE(responses.last().json().value(QStringLiteral("localMember")).toObject(), member);
+}
+
+void TestSimulatedClient::botListFollowsTheOffer_data()
+{
+    QTest::addColumn<SimulatedBots::Offer>("offer");
+    QTest::addColumn<QByteArray>("lobby"); // the body of the lobby made first; null: none
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QStringList>("difficulties"); // of the active bots, each offered by enough of them for a 5v5
+    QTest::addColumn<bool>("someInactive");
+
+    using Offer = SimulatedBots::Offer;
+    const QStringList live{"RSINTRO", "RSBEGINNER", "RSINTERMEDIATE"};
+    QTest::newRow("live servers, no lobby") << Offer::Default << QByteArray() << true << live << true;
+    QTest::newRow("live servers, queue lobby") << Offer::Default << QByteArray("{\"queueId\":420}") << true << live << true;
+    QTest::newRow("live servers, practice tool") << Offer::Default << practiceToolBody << true << live << true;
+    QTest::newRow("Tencent") << Offer::Tencent << practiceToolBody << true << QStringList{"EASY"} << true;
+    QTest::newRow("disabled") << Offer::Disabled << practiceToolBody << false << QStringList() << false;
+}
+
+void TestSimulatedClient::botListFollowsTheOffer()
+{
+    QFETCH(SimulatedBots::Offer, offer);
+    QFETCH(QByteArray, lobby);
+    QFETCH(bool, enabled);
+    QFETCH(QStringList, difficulties);
+    QFETCH(bool, someInactive);
+    server->bots().setOffer(offer);
+    const QByteArray create = lobby.isNull() ? QByteArray() : request("POST", SimulatedClient::lobbyPath, auth(), lobby);
+    const QList<RawResponse> responses = exchange(create + request("GET", SimulatedClient::botsEnabledPath, auth())
+                                                      + request("GET", SimulatedClient::availableBotsPath, auth()),
+                                                  lobby.isNull() ? 2 : 3);
+    QCOMPARE(responses.size(), lobby.isNull() ? 2 : 3);
+
+    // A bare JSON boolean.
+    const RawResponse &enabledAnswer = responses.at(responses.size() - 2);
+    QCOMPARE(enabledAnswer.status, 200);
+    QCOMPARE(enabledAnswer.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(enabledAnswer.body, QByteArray(enabled ? "true" : "false"));
+
+    const RawResponse &listAnswer = responses.last();
+    QCOMPARE(listAnswer.status, 200);
+    QCOMPARE(listAnswer.header("Content-Type"), QByteArray("application/json"));
+    const QJsonArray list = QJsonDocument::fromJson(listAnswer.body).array();
+    const JsonSchemaValidator schema = JsonSchemaValidator::botSchema();
+    QHash<QString, int> offeredBy;
+    QSet<int> ids;
+    int inactive = 0;
+    for (const QJsonValue &value : list) {
+        const QJsonObject bot = value.toObject();
+        QCOMPARE(bot.keys(), (QStringList{"active", "botDifficulties", "id", "name"}));
+        QVERIFY(bot.value(QStringLiteral("active")).isBool());
+        const int id = bot.value(QStringLiteral("id")).toInt();
+        QVERIFY2(id > 0 && !ids.contains(id), qPrintable(QString::number(id)));
+        ids << id;
+        QVERIFY(bot.value(QStringLiteral("name")).toString().contains(QRegularExpression(QStringLiteral("^\\p{Han}+$"))));
+        for (const QJsonValue &difficulty : bot.value(QStringLiteral("botDifficulties")).toArray()) {
+            const QString problem = schema.validate(difficulty, QStringLiteral("LolLobbyLobbyBotDifficulty"));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            if (bot.value(QStringLiteral("active")).toBool())
+                ++offeredBy[difficulty.toString()];
+        }
+        inactive += !bot.value(QStringLiteral("active")).toBool();
+    }
+    QStringList offered = offeredBy.keys();
+    offered.sort();
+    difficulties.sort();
+    QCOMPARE(offered, difficulties);
+    for (const QString &difficulty : qAsConst(difficulties))
+        QVERIFY2(offeredBy.value(difficulty) >= 9, qPrintable(difficulty));
+    QCOMPARE(inactive > 0, someInactive);
+}
+
+// A 5v5 practice lobby filled over one connection: four bots beside the
+// local member, five on the other team, one in the body of before 2024.
+void TestSimulatedClient::botsTakeTheirSeats()
+{
+    const QList<int> champions{1, 3, 11, 12, 15, 17, 18, 19, 21};
+    QByteArray bytes = request("POST", SimulatedClient::lobbyPath, auth(), practiceToolBody);
+    for (int i = 0; i < champions.size(); ++i) {
+        const QByteArray team = i < 4 ? "100" : "200";
+        const QByteArray body = i == 8 ? "{\"botDifficulty\":\"RSINTERMEDIATE\",\"championId\":21,\"teamId\":\"200\"}"
+                                       : botBody(champions.at(i), "RSINTERMEDIATE", team);
+        bytes += request("POST", SimulatedClient::addBotPath, auth(), body);
+    }
+    bytes += request("POST", SimulatedClient::addBotPath, auth(), botBody(22, "RSINTRO", "200"))
+        + request("GET", SimulatedClient::lobbyPath, auth());
+    const QList<RawResponse> responses = exchange(bytes, 12);
+    QCOMPARE(responses.size(), 12);
+
+    for (int i = 1; i <= 9; ++i) {
+        QCOMPARE(responses.at(i).status, 204);
+        QVERIFY(responses.at(i).body.isEmpty());
+        QVERIFY(responses.at(i).header("Content-Length").isNull());
+    }
+    verifyErrorDocument(responses.at(10), 400);
+    QVERIFY(responses.at(10).json().value(QStringLiteral("message")).toString().contains(QStringLiteral("full")));
+
+    const QJsonObject gameConfig = gameConfigOf(responses.last());
+    QCOMPARE(gameConfig.value(QStringLiteral("isLobbyFull")), QJsonValue(true));
+    const QJsonArray team100 = gameConfig.value(QStringLiteral("customTeam100")).toArray();
+    const QJsonArray team200 = gameConfig.value(QStringLiteral("customTeam200")).toArray();
+    QCOMPARE(team100.size(), 5);
+    QCOMPARE(team200.size(), 5);
+    QSet<QString> uuids;
+    for (int i = 0; i < champions.size(); ++i) {
+        const QJsonObject bot = i < 4 ? team100.at(i + 1).toObject() : team200.at(i - 4).toObject();
+        QCOMPARE(bot.value(QStringLiteral("isBot")), QJsonValue(true));
+        QCOMPARE(bot.value(QStringLiteral("botChampionId")).toInt(), champions.at(i));
+        QCOMPARE(bot.value(QStringLiteral("botDifficulty")).toString(), QStringLiteral("RSINTERMEDIATE"));
+        QCOMPARE(bot.value(QStringLiteral("teamId")).toInt(), i < 4 ? 100 : 200);
+        QCOMPARE(bot.value(QStringLiteral("summonerName")), server->bots().bot(champions.at(i)).value(QStringLiteral("name")));
+        uuids << bot.value(QStringLiteral("botUuid")).toString();
+    }
+    QCOMPARE(uuids.size(), champions.size());
+    QVERIFY(!uuids.contains(QString()));
+}
+
+void TestSimulatedClient::botAddIsRefused_data()
+{
+    QTest::addColumn<SimulatedBots::Offer>("offer");
+    QTest::addColumn<QByteArray>("lobby");  // the body of the lobby made first; null: none
+    QTest::addColumn<bool>("person");       // a person joins team 200
+    QTest::addColumn<QByteArray>("before"); // a bot added first, which joins
+    QTest::addColumn<int>("limit");         // of bots added; -1: none
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason"); // part of the message
+
+    using Offer = SimulatedBots::Offer;
+    const QByteArray practice = practiceToolBody;
+    const QByteArray oneAgainstOne = practiceToolWith("\"teamSize\":5", "\"teamSize\":1");
+    const QByteArray annie = botBody(1, "RSINTRO", "200");
+    QTest::newRow("no lobby") << Offer::Default << QByteArray() << false << QByteArray() << -1 << annie << 404
+                              << QStringLiteral("LOBBY_NOT_FOUND");
+    QTest::newRow("queue lobby") << Offer::Default << QByteArray("{\"queueId\":420}") << false << QByteArray() << -1 << annie
+                                 << 400 << QStringLiteral("custom game lobby");
+    QTest::newRow("bots disabled") << Offer::Disabled << practice << false << QByteArray() << -1 << annie << 403
+                                   << QStringLiteral("not enabled");
+    QTest::newRow("own team full") << Offer::Default << oneAgainstOne << false << QByteArray() << -1
+                                   << botBody(1, "RSINTRO", "100") << 400 << QStringLiteral("Team 100 is full");
+    QTest::newRow("other team full of a person") << Offer::Default << oneAgainstOne << true << QByteArray() << -1 << annie
+                                                 << 400 << QStringLiteral("Team 200 is full");
+    QTest::newRow("other team full of a bot") << Offer::Default << oneAgainstOne << false << annie << -1
+                                              << botBody(3, "RSINTRO", "200") << 400 << QStringLiteral("Team 200 is full");
+    QTest::newRow("unknown champion") << Offer::Default << practice << false << QByteArray() << -1
+                                      << botBody(9999, "RSINTRO", "200") << 400 << QStringLiteral("No bot for champion 9999");
+    QTest::newRow("inactive bot") << Offer::Default << practice << false << QByteArray() << -1
+                                  << botBody(13, "RSINTRO", "200") << 400 << QStringLiteral("not active");
+    QTest::newRow("difficulty that bot lacks") << Offer::Default << practice << false << QByteArray() << -1
+                                               << botBody(10, "RSINTERMEDIATE", "200") << 400
+                                               << QStringLiteral("does not play at difficulty RSINTERMEDIATE");
+    QTest::newRow("difficulty of another server") << Offer::Tencent << practice << false << QByteArray() << -1
+                                                  << botBody(1, "RSINTRO", "200") << 400
+                                                  << QStringLiteral("does not play at difficulty RSINTRO");
+    QTest::newRow("champion already on the other team") << Offer::Default << practice << false << annie << -1
+                                                         << botBody(1, "RSBEGINNER", "100") << 400
+                                                         << QStringLiteral("Champion 1 is already in the lobby");
+    QTest::newRow("limit reached") << Offer::Default << practice << false << annie << 1 << botBody(3, "RSINTRO", "100")
+                                   << 500 << QStringLiteral("Simulated failure");
+    QTest::newRow("limit of none") << Offer::Default << practice << false << QByteArray() << 0 << annie << 500
+                                   << QStringLiteral("Simulated failure");
+
+    QTest::newRow("team 300") << Offer::Default << practice << false << QByteArray() << -1 << botBody(1, "RSINTRO", "300")
+                              << 400 << QStringLiteral("$.teamId");
+    QTest::newRow("team as a number") << Offer::Default << practice << false << QByteArray() << -1
+                                      << QByteArray("{\"championId\":1,\"botDifficulty\":\"RSINTRO\",\"teamId\":200}") << 400
+                                      << QStringLiteral("$.teamId: expected a string");
+    QTest::newRow("difficulty no client knows") << Offer::Default << practice << false << QByteArray() << -1
+                                                << botBody(1, "NIGHTMARE", "200") << 400 << QStringLiteral("$.botDifficulty");
+    QTest::newRow("champion as text") << Offer::Default << practice << false << QByteArray() << -1
+                                      << QByteArray("{\"championId\":\"1\",\"botDifficulty\":\"RSINTRO\",\"teamId\":\"200\"}")
+                                      << 400 << QStringLiteral("$.championId");
+    QTest::newRow("no champion") << Offer::Default << practice << false << QByteArray() << -1
+                                 << QByteArray("{\"botDifficulty\":\"RSINTRO\",\"teamId\":\"200\"}") << 400
+                                 << QStringLiteral("missing member championId");
+    QTest::newRow("unknown member") << Offer::Default << practice << false << QByteArray() << -1
+                                    << QByteArray("{\"championId\":1,\"botDifficulty\":\"RSINTRO\",\"teamId\":\"200\",\"lane\":\"MID\"}")
+                                    << 400 << QStringLiteral("$.lane: unknown member");
+    QTest::newRow("array") << Offer::Default << practice << false << QByteArray() << -1 << "[" + annie + "]" << 400
+                           << QStringLiteral("$: expected an object");
+    QTest::newRow("not JSON") << Offer::Default << practice << false << QByteArray() << -1 << QByteArray("championId=1")
+                              << 400 << QStringLiteral("JSON");
+}
+
+// Each refusal is the client's error document, and the lobby stays as it
+// was.
+void TestSimulatedClient::botAddIsRefused()
+{
+    QFETCH(SimulatedBots::Offer, offer);
+    QFETCH(QByteArray, lobby);
+    QFETCH(bool, person);
+    QFETCH(QByteArray, before);
+    QFETCH(int, limit);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    server->bots().setOffer(offer);
+    server->bots().setAddLimit(limit);
+    if (!lobby.isNull())
+        QCOMPARE(server->lobby().create(lobby).status, 200);
+    if (person)
+        QVERIFY(server->lobby().addPerson(200, QStringLiteral("好友"), 42));
+    if (!before.isNull())
+        QCOMPARE(server->lobby().addBot(before).status, 204);
+
+    const QList<RawResponse> responses = exchange(request("GET", SimulatedClient::lobbyPath, auth())
+                                                      + request("POST", SimulatedClient::addBotPath, auth(), body)
+                                                      + request("GET", SimulatedClient::lobbyPath, auth()), 3);
+    QCOMPARE(responses.size(), 3);
+    verifyErrorDocument(responses.at(1), status);
+    const QString message = responses.at(1).json().value(QStringLiteral("message")).toString();
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(responses.at(2).body, responses.at(0).body);
 }
 
 void TestSimulatedClient::summonerReplies_data()

@@ -1,4 +1,5 @@
 #include "api/lobbymanager.h"
+#include "clientrecord.h"
 #include "discovery/lockfilereader.h"
 #include "logcatcher.h"
 
@@ -6,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +19,14 @@
 #include <csignal>
 
 namespace {
+
+// Runs the event loop until the reply has finished; its status, or 0.
+int waitForStatus(QNetworkReply *reply)
+{
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 20000))
+        return 0;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
 
 // Starts the program as the client in `dir` and waits until it says it is
 // ready; false when it stopped instead.
@@ -46,8 +57,10 @@ private slots:
     void faultOptionsShapeTheAnswer();
     void queueOptionsShapeTheList_data();
     void queueOptionsShapeTheList();
-    void badQueueOptionsStopTheStart_data();
-    void badQueueOptionsStopTheStart();
+    void botOptionsShapeTheOffer_data();
+    void botOptionsShapeTheOffer();
+    void badOptionsStopTheStart_data();
+    void badOptionsStopTheStart();
 };
 
 void TestSimulatedClientProgram::runsAsTheClientAndStopsCleanly_data()
@@ -254,16 +267,100 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     QVERIFY(!log.leaked());
 }
 
-void TestSimulatedClientProgram::badQueueOptionsStopTheStart_data()
+void TestSimulatedClientProgram::botOptionsShapeTheOffer_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("enabled");  // the answer to bots-enabled
+    QTest::addColumn<QString>("difficulty");  // offered by the first bot listed; none: no bot listed
+    QTest::addColumn<QList<int>>("statuses"); // of three bots added
+
+    QTest::newRow("default") << QStringList() << QByteArray("true") << QStringLiteral("RSINTRO") << QList<int>{204, 204, 204};
+    QTest::newRow("--bots tencent") << QStringList{"--bots", "tencent"} << QByteArray("true") << QStringLiteral("EASY")
+                                    << QList<int>{204, 204, 204};
+    QTest::newRow("--bots disabled") << QStringList{"--bots", "disabled"} << QByteArray("false") << QString()
+                                     << QList<int>{403, 403, 403};
+    QTest::newRow("--bots-limit 2") << QStringList{"--bots-limit", "2"} << QByteArray("true") << QStringLiteral("RSINTRO")
+                                    << QList<int>{204, 204, 500};
+}
+
+// Three bots of the first difficulty listed go to team 200 of a practice
+// lobby, through the program's API, and into its record.
+void TestSimulatedClientProgram::botOptionsShapeTheOffer()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, enabled);
+    QFETCH(QString, difficulty);
+    QFETCH(QList<int>, statuses);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
+    QProcess program;
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
+                          options + QStringList{QStringLiteral("--record"), recordPath}),
+             program.readAllStandardError().constData());
+
+    LogCatcher log;
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    log.watchFor(reader.password());
+    LobbyManager manager;
+    int results = 0;
+    connect(&manager, &HttpManager::result, this, [&results] { ++results; });
+    manager.setCredentials(reader.port(), reader.password());
+    manager.createPracticeToolLobby(QStringLiteral("测试房间"), 5);
+    QVERIFY(QTest::qWaitFor([&] { return results == 1; }, 20000));
+
+    QScopedPointer<QNetworkReply> enabledReply(manager.sendApiGet(QStringLiteral("/lol-lobby/v2/lobby/custom/bots-enabled")));
+    QCOMPARE(waitForStatus(enabledReply.data()), 200);
+    QCOMPARE(enabledReply->readAll(), enabled);
+    QScopedPointer<QNetworkReply> listReply(manager.sendApiGet(QStringLiteral("/lol-lobby/v2/lobby/custom/available-bots")));
+    QCOMPARE(waitForStatus(listReply.data()), 200);
+    const QJsonArray list = QJsonDocument::fromJson(listReply->readAll()).array();
+    QCOMPARE(list.isEmpty(), difficulty.isEmpty());
+    if (!list.isEmpty())
+        QCOMPARE(list.first().toObject().value(QStringLiteral("botDifficulties")).toArray().first().toString(), difficulty);
+
+    QList<QByteArray> bodies;
+    QList<int> answered;
+    for (const int championId : {1, 3, 11}) {
+        bodies.append(QStringLiteral(R"({"botDifficulty":"%1","botUuid":"","championId":%2,"position":"","teamId":"200"})")
+                          .arg(difficulty.isEmpty() ? QStringLiteral("EASY") : difficulty)
+                          .arg(championId)
+                          .toUtf8());
+        QScopedPointer<QNetworkReply> reply(manager.sendApiPost(QStringLiteral("/lol-lobby/v1/lobby/custom/bots"),
+                                                                QString::fromUtf8(bodies.last())));
+        answered.append(waitForStatus(reply.data()));
+    }
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(answered, statuses);
+
+    // The record keeps each add, its body byte for byte and its status.
+    QList<int> recorded;
+    QList<QByteArray> recordedBodies;
+    for (const QJsonObject &entry : recordedRequests(recordPath, true)) {
+        if (entry.value(QStringLiteral("target")).toString() != QLatin1String("/lol-lobby/v1/lobby/custom/bots"))
+            continue;
+        recorded.append(entry.value(QStringLiteral("status")).toInt());
+        recordedBodies.append(QByteArray::fromBase64(entry.value(QStringLiteral("body")).toString().toLatin1()));
+    }
+    QCOMPARE(recorded, statuses);
+    QCOMPARE(recordedBodies, bodies);
+    QVERIFY(!log.leaked());
+}
+
+void TestSimulatedClientProgram::badOptionsStopTheStart_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("complaint");
     QTest::newRow("unknown reply") << QStringList{"--queues-reply", "empty"} << QByteArray("unknown queue-list reply: empty");
     QTest::newRow("no such file") << QStringList{"--queues", "/nonexistent/queues.json"}
                                   << QByteArray("cannot read /nonexistent/queues.json");
+    QTest::newRow("unknown bot offer") << QStringList{"--bots", "nightmare"} << QByteArray("unknown bot offer: nightmare");
+    QTest::newRow("negative bot limit") << QStringList{"--bots-limit", "-1"} << QByteArray("not a number of bots: -1");
 }
 
-void TestSimulatedClientProgram::badQueueOptionsStopTheStart()
+void TestSimulatedClientProgram::badOptionsStopTheStart()
 {
     QFETCH(QStringList, options);
     QFETCH(QByteArray, complaint);

@@ -149,7 +149,9 @@ void HttpConnection::write(const HttpResponse &response, bool keepAlive)
         + HttpResponse::reasonPhrase(response.status) + "\r\n";
     for (const auto &header : response.headers)
         head += header.first + ": " + header.second + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    // A 204 has no body, and says nothing of its length.
+    if (response.status != 204 || !response.body.isEmpty())
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     if (!keepAlive)
         head += "Connection: close\r\n";
     head += "\r\n";

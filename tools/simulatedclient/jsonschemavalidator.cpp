@@ -84,6 +84,13 @@ JsonSchemaValidator JsonSchemaValidator::clientSchema()
     return JsonSchemaValidator(schemas, relaxations.value(QStringLiteral("overrides")).toObject());
 }
 
+JsonSchemaValidator JsonSchemaValidator::botSchema()
+{
+    initSchemaResources();
+    const QJsonObject document = readResource(QStringLiteral("bot-params_16.14.json"));
+    return JsonSchemaValidator(document.value(QStringLiteral("components")).toObject().value(QStringLiteral("schemas")).toObject());
+}
+
 QString JsonSchemaValidator::validate(const QJsonValue &value, const QString &schemaName) const
 {
     if (!schemas.contains(schemaName))

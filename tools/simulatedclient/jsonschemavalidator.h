@@ -23,6 +23,9 @@ public:
     // The client's schema fragment with the relaxations for request
     // bodies, both embedded in this library.
     static JsonSchemaValidator clientSchema();
+    // The body of a bot added to a custom lobby (LolLobbyLobbyBotParams),
+    // embedded in this library.
+    static JsonSchemaValidator botSchema();
 
     // Empty when the value conforms to the named component; otherwise what
     // is wrong, and where (as a path such as "$.customGameLobby.lobbyName").

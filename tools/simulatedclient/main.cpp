@@ -36,12 +36,12 @@ struct Options
     QCommandLineOption summonerId{QStringLiteral("summoner-id"), QStringLiteral("summonerId of the summoner document."), QStringLiteral("id")};
     QCommandLineOption displayName{QStringLiteral("display-name"), QStringLiteral("displayName of the summoner document (empty by default, as today's client sends it)."), QStringLiteral("name")};
     QCommandLineOption gameName{QStringLiteral("game-name"), QStringLiteral("gameName of the summoner document."), QStringLiteral("name")};
-    QCommandLineOption delay{QStringLiteral("delay"), QStringLiteral("Hold every summoner and lobby answer back this long."), QStringLiteral("ms")};
-    QCommandLineOption cut{QStringLiteral("cut"), QStringLiteral("Close the connection halfway through every summoner and lobby answer.")};
-    QCommandLineOption drip{QStringLiteral("drip"), QStringLiteral("Write the body of every summoner and lobby answer one byte at a time, this far apart."), QStringLiteral("ms")};
-    QCommandLineOption size{QStringLiteral("size"), QStringLiteral("Grow every summoner and lobby answer that is a JSON object to this many bytes (a suffix K or M counts KiB or MiB) with a member \"padding\" that no client reads."), QStringLiteral("bytes")};
-    QCommandLineOption status{QStringLiteral("status"), QStringLiteral("Answer every summoner and lobby request with the client's error document and this status, 500 say."), QStringLiteral("code")};
-    QCommandLineOption textBody{QStringLiteral("text-body"), QStringLiteral("Replace the body of every summoner and lobby answer with this text, which is no JSON (with --status: an error page)."), QStringLiteral("text")};
+    QCommandLineOption delay{QStringLiteral("delay"), QStringLiteral("Hold every summoner, lobby and bot answer back this long."), QStringLiteral("ms")};
+    QCommandLineOption cut{QStringLiteral("cut"), QStringLiteral("Close the connection halfway through every summoner, lobby and bot answer.")};
+    QCommandLineOption drip{QStringLiteral("drip"), QStringLiteral("Write the body of every summoner, lobby and bot answer one byte at a time, this far apart."), QStringLiteral("ms")};
+    QCommandLineOption size{QStringLiteral("size"), QStringLiteral("Grow every summoner, lobby and bot answer that is a JSON object to this many bytes (a suffix K or M counts KiB or MiB) with a member \"padding\" that no client reads."), QStringLiteral("bytes")};
+    QCommandLineOption status{QStringLiteral("status"), QStringLiteral("Answer every summoner, lobby and bot request with the client's error document and this status, 500 say."), QStringLiteral("code")};
+    QCommandLineOption textBody{QStringLiteral("text-body"), QStringLiteral("Replace the body of every summoner, lobby and bot answer with this text, which is no JSON (with --status: an error page)."), QStringLiteral("text")};
     QCommandLineOption rejectCredentials{QStringLiteral("reject-credentials"), QStringLiteral("Answer 401 with a Basic challenge to every request, also to the right password.")};
     QCommandLineOption queues{QStringLiteral("queues"), QStringLiteral("Answer the queue list (GET /lol-game-queues/v1/queues) with this file, as it stands; lobbies can then be made for the queues it offers. By default: a Chinese client's list of today."), QStringLiteral("file")};
     QCommandLineOption queuesReply{QStringLiteral("queues-reply"), QStringLiteral("Queue-list answer: list, missing (404, as a client without the endpoint) or garbage (the first half of the list)."), QStringLiteral("reply"), QStringLiteral("list")};
@@ -50,13 +50,15 @@ struct Options
     QCommandLineOption uxOnly{QStringLiteral("ux-only"), QStringLiteral("As --no-lockfile, and serve from this program where it lies, not as <dir>/LeagueClient.exe: of the client only LeagueClientUx.exe runs.")};
     QCommandLineOption apiDelay{QStringLiteral("api-delay"), QStringLiteral("Put the lockfile (or the window) in place at once, but refuse connections for this many seconds, as the client's API comes up after its process."), QStringLiteral("seconds")};
     QCommandLineOption signInDelay{QStringLiteral("sign-in-delay"), QStringLiteral("Answer the summoner read with 404 \"You are not logged in.\" for this many seconds after the start, as before the user signs in."), QStringLiteral("seconds")};
+    QCommandLineOption bots{QStringLiteral("bots"), QStringLiteral("Bots offered in custom lobbies (GET /lol-lobby/v2/lobby/custom/bots-enabled and .../available-bots, POST /lol-lobby/v1/lobby/custom/bots): default (today's live servers: RSINTRO, RSBEGINNER, RSINTERMEDIATE), tencent (EASY alone) or disabled (bots-enabled false, none listed, every add refused)."), QStringLiteral("offer"), QStringLiteral("default")};
+    QCommandLineOption botsLimit{QStringLiteral("bots-limit"), QStringLiteral("Refuse every bot added after the first N with the client's error document (status 500)."), QStringLiteral("N")};
     QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone), garbage (the ClientHello answered in plain text) or silent (never an answer)."), QStringLiteral("kind"), QStringLiteral("tls12")};
 
     QList<QCommandLineOption> all() const
     {
         return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status, textBody,
-                queues, queuesReply, queuesDelay, rejectCredentials, noLockfile, uxOnly, apiDelay, signInDelay,
-                handshake};
+                queues, queuesReply, queuesDelay, bots, botsLimit, rejectCredentials, noLockfile, uxOnly, apiDelay,
+                signInDelay, handshake};
     }
 };
 
@@ -168,6 +170,29 @@ bool configureQueues(SimulatedClient *client, const QCommandLineParser &parser, 
     return true;
 }
 
+bool configureBots(SimulatedBots *bots, const QCommandLineParser &parser, const Options &options)
+{
+    static const QHash<QString, SimulatedBots::Offer> offers{
+        {QStringLiteral("default"), SimulatedBots::Offer::Default},
+        {QStringLiteral("tencent"), SimulatedBots::Offer::Tencent},
+        {QStringLiteral("disabled"), SimulatedBots::Offer::Disabled},
+    };
+    SimulatedBots::Offer offer;
+    if (!choose(offers, QStringLiteral("bot offer"), parser.value(options.bots), &offer))
+        return false;
+    bots->setOffer(offer);
+    if (parser.isSet(options.botsLimit)) {
+        bool ok = false;
+        const int limit = parser.value(options.botsLimit).toInt(&ok);
+        if (!ok || limit < 0) {
+            err() << "not a number of bots: " << parser.value(options.botsLimit) << Qt::endl;
+            return false;
+        }
+        bots->setAddLimit(limit);
+    }
+    return true;
+}
+
 bool configure(SimulatedClient *client, const QCommandLineParser &parser, const Options &options)
 {
     static const QHash<QString, SimulatedClient::Handshake> handshakes{
@@ -178,6 +203,7 @@ bool configure(SimulatedClient *client, const QCommandLineParser &parser, const 
     };
     SimulatedClient::Handshake handshake;
     if (!configureSummoner(&client->summoner(), parser, options) || !configureQueues(client, parser, options)
+        || !configureBots(&client->bots(), parser, options)
         || !choose(handshakes, QStringLiteral("handshake"), parser.value(options.handshake), &handshake))
         return false;
     client->setHandshake(handshake);
@@ -188,7 +214,8 @@ bool configure(SimulatedClient *client, const QCommandLineParser &parser, const 
         err() << "not a size: " << parser.value(options.size) << Qt::endl;
         return false;
     }
-    for (const QByteArray &path : {SimulatedClient::summonerPath, SimulatedClient::lobbyPath}) {
+    for (const QByteArray &path : {SimulatedClient::summonerPath, SimulatedClient::lobbyPath, SimulatedClient::botsEnabledPath,
+                                   SimulatedClient::availableBotsPath, SimulatedClient::addBotPath}) {
         client->setReplyDelay(path, parser.value(options.delay).toInt());
         client->setCutReply(path, parser.isSet(options.cut));
         client->setReplyDrip(path, parser.value(options.drip).toInt());

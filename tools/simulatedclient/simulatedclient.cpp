@@ -50,7 +50,7 @@ HttpResponse methodNotAllowed(const QByteArray &allowed)
 
 SimulatedClient::SimulatedClient(QObject *parent)
     : QObject(parent)
-    , lobbyState(summonerState, queueState)
+    , lobbyState(summonerState, queueState, botState)
 {
     connect(&server, &QTcpServer::newConnection, this, &SimulatedClient::acceptConnections);
 }
@@ -257,6 +257,16 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
         if (request.method == "GET")
             return lobbyState.current();
         return methodNotAllowed("GET, POST");
+    }
+    if (path == botsEnabledPath || path == availableBotsPath) {
+        if (request.method != "GET")
+            return methodNotAllowed("GET");
+        return path == botsEnabledPath ? botState.enabledAnswer() : botState.listAnswer();
+    }
+    if (path == addBotPath) {
+        if (request.method != "POST")
+            return methodNotAllowed("POST");
+        return lobbyState.addBot(request.body);
     }
     return HttpResponse::error(404, "RESOURCE_NOT_FOUND", QStringLiteral("No endpoint for ") + QString::fromLatin1(path));
 }

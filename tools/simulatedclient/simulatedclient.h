@@ -2,6 +2,7 @@
 #define SIMULATEDCLIENT_H
 
 #include "tools/simulatedclient/recordedrequest.h"
+#include "tools/simulatedclient/simulatedbots.h"
 #include "tools/simulatedclient/simulatedlobby.h"
 #include "tools/simulatedclient/simulatedqueues.h"
 #include "tools/simulatedclient/simulatedsummoner.h"
@@ -16,8 +17,8 @@ class QSslSocket;
 // A stand-in for the game client's local API: HTTPS on 127.0.0.1 with a
 // certificate made at every start, TLS 1.2 only, HTTP/1.1 with keep-alive,
 // and Basic authentication as user "riot" with a random password. It
-// answers the current-summoner, queue-list and lobby endpoints and records
-// every request it receives.
+// answers the current-summoner, queue-list, lobby and custom-lobby bot
+// endpoints and records every request it receives.
 class SimulatedClient : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     static inline const QByteArray summonerPath = QByteArrayLiteral("/lol-summoner/v1/current-summoner");
     static inline const QByteArray lobbyPath = QByteArrayLiteral("/lol-lobby/v2/lobby");
     static inline const QByteArray queuesPath = QByteArrayLiteral("/lol-game-queues/v1/queues");
+    static inline const QByteArray botsEnabledPath = QByteArrayLiteral("/lol-lobby/v2/lobby/custom/bots-enabled");
+    static inline const QByteArray availableBotsPath = QByteArrayLiteral("/lol-lobby/v2/lobby/custom/available-bots");
+    static inline const QByteArray addBotPath = QByteArrayLiteral("/lol-lobby/v1/lobby/custom/bots");
 
     explicit SimulatedClient(QObject *parent = nullptr);
 
@@ -48,6 +52,9 @@ public:
 
     SimulatedSummoner &summoner() { return summonerState; }
     SimulatedQueues &queues() { return queueState; }
+    SimulatedBots &bots() { return botState; }
+    // The current lobby, for a test to make one or seat a friend in it.
+    SimulatedLobby &lobby() { return lobbyState; }
 
     // Fault modes of the answers for one path: held back for `ms`; cut off
     // halfway through the body; the body written one byte every `ms`; a JSON
@@ -113,7 +120,8 @@ private:
     QSslCertificate serverCertificate;
     SimulatedSummoner summonerState;
     SimulatedQueues queueState;
-    SimulatedLobby lobbyState;
+    SimulatedBots botState;
+    SimulatedLobby lobbyState; // after the states it refers to
     QHash<QByteArray, ReplyFaults> faults;
     Handshake handshake = Handshake::Tls12;
     bool rejectingCredentials = false;

@@ -1,5 +1,6 @@
 #include "tools/simulatedclient/simulatedlobby.h"
 
+#include "tools/simulatedclient/simulatedbots.h"
 #include "tools/simulatedclient/simulatedqueues.h"
 #include "tools/simulatedclient/simulatedsummoner.h"
 
@@ -30,6 +31,8 @@ QJsonObject queueGameConfig(const QJsonObject &queue)
         {QStringLiteral("allowablePremadeSizes"), premadeSizes(maxLobbySize)},
         {QStringLiteral("customLobbyName"), QString()},
         {QStringLiteral("customSpectatorPolicy"), QStringLiteral("NotAllowed")},
+        {QStringLiteral("customTeam100"), QJsonArray()},
+        {QStringLiteral("customTeam200"), QJsonArray()},
         {QStringLiteral("gameMode"), queue.value(QStringLiteral("gameMode"))},
         {QStringLiteral("isCustom"), false},
         {QStringLiteral("isLobbyFull"), maxLobbySize == 1},
@@ -48,6 +51,8 @@ QJsonObject customGameConfig(const QJsonObject &customGameLobby)
         {QStringLiteral("allowablePremadeSizes"), QJsonArray()},
         {QStringLiteral("customLobbyName"), customGameLobby.value(QStringLiteral("lobbyName"))},
         {QStringLiteral("customSpectatorPolicy"), configuration.value(QStringLiteral("spectatorPolicy"))},
+        {QStringLiteral("customTeam100"), QJsonArray()},
+        {QStringLiteral("customTeam200"), QJsonArray()},
         {QStringLiteral("gameMode"), configuration.value(QStringLiteral("gameMode"))},
         {QStringLiteral("isCustom"), true},
         {QStringLiteral("isLobbyFull"), false},
@@ -58,16 +63,10 @@ QJsonObject customGameConfig(const QJsonObject &customGameLobby)
     };
 }
 
-} // namespace
-
-SimulatedLobby::SimulatedLobby(const SimulatedSummoner &summoner, const SimulatedQueues &queues)
-    : summoner(summoner)
-    , queues(queues)
-    , validator(JsonSchemaValidator::clientSchema())
-{
-}
-
-HttpResponse SimulatedLobby::create(const QByteArray &body)
+// The body as an object that conforms to the schema, or the client's
+// refusal of it.
+std::optional<HttpResponse> readBody(const QByteArray &body, const JsonSchemaValidator &validator, const QString &schema,
+                                     QJsonObject *object)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -76,11 +75,35 @@ HttpResponse SimulatedLobby::create(const QByteArray &body)
                                    QStringLiteral("Failed to parse the request body as JSON: ") + parseError.errorString());
 
     const QJsonValue request = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    const QString problem = validator.validate(request, QStringLiteral("LolLobbyLobbyChangeGameDto"));
+    const QString problem = validator.validate(request, schema);
     if (!problem.isEmpty())
         return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("Invalid request body: ") + problem);
+    *object = document.object();
+    return std::nullopt;
+}
 
-    const QJsonObject change = document.object();
+// What the client answers when there is no lobby.
+HttpResponse noLobby()
+{
+    return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("LOBBY_NOT_FOUND"));
+}
+
+} // namespace
+
+SimulatedLobby::SimulatedLobby(const SimulatedSummoner &summoner, const SimulatedQueues &queues, SimulatedBots &bots)
+    : summoner(summoner)
+    , queues(queues)
+    , bots(bots)
+    , validator(JsonSchemaValidator::clientSchema())
+    , botValidator(JsonSchemaValidator::botSchema())
+{
+}
+
+HttpResponse SimulatedLobby::create(const QByteArray &body)
+{
+    QJsonObject change;
+    if (const std::optional<HttpResponse> refusal = readBody(body, validator, QStringLiteral("LolLobbyLobbyChangeGameDto"), &change))
+        return *refusal;
     QJsonObject queue;
     if (change.contains(QStringLiteral("queueId"))) {
         const int queueId = change.value(QStringLiteral("queueId")).toInt();
@@ -102,8 +125,120 @@ HttpResponse SimulatedLobby::create(const QByteArray &body)
 HttpResponse SimulatedLobby::current() const
 {
     if (lobby.isEmpty())
-        return HttpResponse::error(404, "LOBBY_NOT_FOUND", QStringLiteral("LOBBY_NOT_FOUND"));
+        return noLobby();
     return HttpResponse::json(200, lobby);
+}
+
+HttpResponse SimulatedLobby::addBot(const QByteArray &body)
+{
+    QJsonObject params;
+    if (const std::optional<HttpResponse> refusal = readBody(body, botValidator, QStringLiteral("LolLobbyLobbyBotParams"), &params))
+        return *refusal;
+    if (const std::optional<HttpResponse> refusal = botRefusal(params))
+        return *refusal;
+    if (!bots.takeAdd())
+        return HttpResponse::error(500, "RPC_ERROR", QStringLiteral("Simulated failure: no more bots may join"));
+
+    const int championId = params.value(QStringLiteral("championId")).toInt();
+    const int teamId = params.value(QStringLiteral("teamId")).toString().toInt();
+    const QString uuid = params.value(QStringLiteral("botUuid")).toString();
+    seat(teamId, QJsonObject{
+        {QStringLiteral("botChampionId"), championId},
+        {QStringLiteral("botDifficulty"), params.value(QStringLiteral("botDifficulty"))},
+        {QStringLiteral("botId"), QStringLiteral("Bot_%1").arg(championId)},
+        {QStringLiteral("botPosition"), params.value(QStringLiteral("position")).toString()},
+        {QStringLiteral("botUuid"), uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : uuid},
+        {QStringLiteral("isBot"), true},
+        {QStringLiteral("isLeader"), false},
+        {QStringLiteral("isSpectator"), false},
+        {QStringLiteral("puuid"), QString()},
+        {QStringLiteral("ready"), true},
+        {QStringLiteral("summonerId"), 0},
+        {QStringLiteral("summonerName"), bots.bot(championId).value(QStringLiteral("name"))},
+        {QStringLiteral("teamId"), teamId},
+    });
+    HttpResponse added;
+    added.status = 204;
+    return added;
+}
+
+// Why the bot asked for may not join this lobby; nothing when it may. The
+// real client's words for these are not known: the status and the message
+// are this simulation's.
+std::optional<HttpResponse> SimulatedLobby::botRefusal(const QJsonObject &params) const
+{
+    if (lobby.isEmpty())
+        return noLobby();
+    const QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
+    if (!gameConfig.value(QStringLiteral("isCustom")).toBool())
+        return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("Bots can only be added to a custom game lobby."));
+    if (!bots.enabled())
+        return HttpResponse::error(403, "RPC_ERROR", QStringLiteral("Bots are not enabled for this lobby."));
+
+    const int championId = params.value(QStringLiteral("championId")).toInt();
+    const QString difficulty = params.value(QStringLiteral("botDifficulty")).toString();
+    const QJsonObject bot = bots.bot(championId);
+    if (bot.isEmpty())
+        return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("No bot for champion %1.").arg(championId));
+    if (!bot.value(QStringLiteral("active")).toBool())
+        return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("The bot for champion %1 is not active.").arg(championId));
+    if (!bot.value(QStringLiteral("botDifficulties")).toArray().contains(difficulty))
+        return HttpResponse::error(400, "RPC_ERROR",
+                                   QStringLiteral("The bot for champion %1 does not play at difficulty %2.").arg(championId).arg(difficulty));
+    if (hasChampion(championId))
+        return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("Champion %1 is already in the lobby.").arg(championId));
+    const QString team = params.value(QStringLiteral("teamId")).toString();
+    if (gameConfig.value(QStringLiteral("customTeam") + team).toArray().size() >= gameConfig.value(QStringLiteral("maxTeamSize")).toInt())
+        return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("Team %1 is full.").arg(team));
+    return std::nullopt;
+}
+
+bool SimulatedLobby::hasChampion(int championId) const
+{
+    const QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
+    for (const QString &team : {QStringLiteral("customTeam100"), QStringLiteral("customTeam200")}) {
+        for (const QJsonValue &participant : gameConfig.value(team).toArray()) {
+            if (participant.toObject().value(QStringLiteral("botChampionId")).toInt() == championId)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SimulatedLobby::addPerson(int teamId, const QString &name, qint64 summonerId)
+{
+    const QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
+    if (!gameConfig.value(QStringLiteral("isCustom")).toBool() || (teamId != 100 && teamId != 200)
+        || gameConfig.value(QStringLiteral("customTeam%1").arg(teamId)).toArray().size()
+            >= gameConfig.value(QStringLiteral("maxTeamSize")).toInt())
+        return false;
+    QJsonObject person = member();
+    person.insert(QStringLiteral("isLeader"), false);
+    person.insert(QStringLiteral("puuid"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    person.insert(QStringLiteral("summonerId"), summonerId);
+    person.insert(QStringLiteral("summonerName"), name);
+    person.insert(QStringLiteral("teamId"), teamId);
+    QJsonArray members = lobby.value(QStringLiteral("members")).toArray();
+    members.append(person);
+    lobby.insert(QStringLiteral("members"), members);
+    seat(teamId, person);
+    return true;
+}
+
+// The participant takes a seat of the team; the lobby is full once both
+// teams are.
+void SimulatedLobby::seat(int teamId, const QJsonObject &participant)
+{
+    QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
+    const QString team = QStringLiteral("customTeam%1").arg(teamId);
+    QJsonArray seated = gameConfig.value(team).toArray();
+    seated.append(participant);
+    gameConfig.insert(team, seated);
+    const int teamSize = gameConfig.value(QStringLiteral("maxTeamSize")).toInt();
+    gameConfig.insert(QStringLiteral("isLobbyFull"),
+                      gameConfig.value(QStringLiteral("customTeam100")).toArray().size() >= teamSize
+                          && gameConfig.value(QStringLiteral("customTeam200")).toArray().size() >= teamSize);
+    lobby.insert(QStringLiteral("gameConfig"), gameConfig);
 }
 
 QJsonObject SimulatedLobby::member() const
@@ -112,7 +247,13 @@ QJsonObject SimulatedLobby::member() const
     return QJsonObject{
         {QStringLiteral("allowedInviteOthers"), true},
         {QStringLiteral("allowedStartActivity"), true},
+        {QStringLiteral("botChampionId"), 0},
+        {QStringLiteral("botDifficulty"), QStringLiteral("NONE")},
+        {QStringLiteral("botId"), QString()},
+        {QStringLiteral("botPosition"), QString()},
+        {QStringLiteral("botUuid"), QString()},
         {QStringLiteral("firstPositionPreference"), QStringLiteral("UNSELECTED")},
+        {QStringLiteral("isBot"), false},
         {QStringLiteral("isLeader"), true},
         {QStringLiteral("isSpectator"), false},
         {QStringLiteral("puuid"), profile.value(QStringLiteral("puuid"))},
@@ -126,9 +267,14 @@ QJsonObject SimulatedLobby::member() const
     };
 }
 
-QJsonObject SimulatedLobby::lobbyDocument(const QJsonObject &gameConfig) const
+// In a custom lobby, the local member sits on team 100.
+QJsonObject SimulatedLobby::lobbyDocument(QJsonObject gameConfig) const
 {
-    const QJsonObject localMember = member();
+    QJsonObject localMember = member();
+    if (gameConfig.value(QStringLiteral("isCustom")).toBool()) {
+        localMember.insert(QStringLiteral("teamId"), 100);
+        gameConfig.insert(QStringLiteral("customTeam100"), QJsonArray{localMember});
+    }
     return QJsonObject{
         {QStringLiteral("canStartActivity"), true},
         {QStringLiteral("gameConfig"), gameConfig},

@@ -1,0 +1,247 @@
+#include "api/botfill.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The difficulties this program knows, easiest first. The bots reworked in
+// 2024 have their own names (RS…) for the same three steps as before.
+struct KnownDifficulty
+{
+    const char *code;
+    const char *name;
+};
+const KnownDifficulty knownDifficulties[] = {
+    {"TUTORIAL", "教程"},
+    {"INTRO", "入门"},
+    {"RSINTRO", "入门"},
+    {"EASY", "新手"},
+    {"RSBEGINNER", "新手"},
+    {"MEDIUM", "一般"},
+    {"RSINTERMEDIATE", "一般"},
+    {"HARD", "困难"},
+    {"UBER", "极难"},
+    {"RSDOOMBOTS", "末日人机"},
+};
+constexpr int knownCount = int(sizeof knownDifficulties / sizeof *knownDifficulties);
+
+// Its place among the known ones; knownCount for one this program does
+// not know.
+int rank(const QString &code)
+{
+    for (int i = 0; i < knownCount; ++i) {
+        if (code == QLatin1String(knownDifficulties[i].code))
+            return i;
+    }
+    return knownCount;
+}
+
+// The client lists "NONE" among its difficulties: it is the one a person
+// has.
+bool isPlayable(const QString &code)
+{
+    return !code.isEmpty() && code != QLatin1String("NONE");
+}
+
+bool readWhole(const QJsonValue &value, int *number)
+{
+    if (!value.isDouble())
+        return false;
+    const double n = value.toDouble();
+    if (std::floor(n) != n || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return false;
+    *number = int(n);
+    return true;
+}
+
+// A team of the lobby: every entry takes a seat; the bots' champions are
+// noted, and whether the local member sits there.
+bool readTeam(const QJsonValue &value, const QJsonObject &localMember, int *taken, QSet<int> *champions, bool *local)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray team = value.toArray();
+    *taken = team.size();
+    const QJsonValue localPuuid = localMember.value(QStringLiteral("puuid"));
+    const QJsonValue localId = localMember.value(QStringLiteral("summonerId"));
+    for (const QJsonValue &entry : team) {
+        const QJsonObject participant = entry.toObject();
+        int championId = 0;
+        if (participant.value(QStringLiteral("isBot")).toBool()
+            && readWhole(participant.value(QStringLiteral("botChampionId")), &championId) && championId > 0)
+            champions->insert(championId);
+        const QJsonValue puuid = participant.value(QStringLiteral("puuid"));
+        const QJsonValue id = participant.value(QStringLiteral("summonerId"));
+        if ((!puuid.toString().isEmpty() && puuid == localPuuid) || (id.toDouble() != 0 && id == localId))
+            *local = true;
+    }
+    return true;
+}
+
+} // namespace
+
+int BotLobby::emptySeats(int teamId) const
+{
+    const int taken = teamId == 200 ? taken200 : taken100;
+    return std::max(0, maxTeamSize - taken);
+}
+
+std::optional<BotLobby> decodeBotLobby(const QByteArray &body)
+{
+    const QJsonObject lobbyObject = QJsonDocument::fromJson(body).object();
+    const QJsonValue gameConfigValue = lobbyObject.value(QStringLiteral("gameConfig"));
+    const QJsonValue isCustom = gameConfigValue.toObject().value(QStringLiteral("isCustom"));
+    if (!gameConfigValue.isObject() || !isCustom.isBool())
+        return std::nullopt;
+    BotLobby lobby;
+    lobby.exists = true;
+    lobby.isCustom = isCustom.toBool();
+    if (!lobby.isCustom)
+        return lobby;
+
+    const QJsonObject gameConfig = gameConfigValue.toObject();
+    const QJsonObject localMember = lobbyObject.value(QStringLiteral("localMember")).toObject();
+    bool on100 = false;
+    bool on200 = false;
+    if (!readWhole(gameConfig.value(QStringLiteral("maxTeamSize")), &lobby.maxTeamSize) || lobby.maxTeamSize <= 0
+        || !readTeam(gameConfig.value(QStringLiteral("customTeam100")), localMember, &lobby.taken100, &lobby.champions, &on100)
+        || !readTeam(gameConfig.value(QStringLiteral("customTeam200")), localMember, &lobby.taken200, &lobby.champions, &on200))
+        return std::nullopt;
+    lobby.localTeam = on100 ? 100 : on200 ? 200 : 0;
+    return lobby;
+}
+
+std::optional<bool> decodeBotsEnabled(const QByteArray &body)
+{
+    // Qt 5 reads no bare values at the top of a document: one in an array
+    // is read the same.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
+    const QJsonArray values = document.array();
+    if (error.error != QJsonParseError::NoError || values.size() != 1 || !values.first().isBool())
+        return std::nullopt;
+    return values.first().toBool();
+}
+
+std::optional<QList<AvailableBot>> decodeAvailableBots(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<AvailableBot> bots;
+    for (const QJsonValue &entry : document.array()) {
+        const QJsonObject object = entry.toObject();
+        AvailableBot bot;
+        const QJsonValue active = object.value(QStringLiteral("active"));
+        if (!readWhole(object.value(QStringLiteral("id")), &bot.championId) || !active.isBool())
+            continue;
+        bot.active = active.toBool();
+        bot.name = object.value(QStringLiteral("name")).toString().simplified();
+        for (const QJsonValue &difficulty : object.value(QStringLiteral("botDifficulties")).toArray()) {
+            if (difficulty.isString())
+                bot.difficulties.append(difficulty.toString());
+        }
+        bots.append(bot);
+    }
+    return bots;
+}
+
+QString difficultyName(const QString &code)
+{
+    const int place = rank(code);
+    return place < knownCount ? QString::fromUtf8(knownDifficulties[place].name) : code;
+}
+
+QList<BotDifficulty> offeredDifficulties(const QList<AvailableBot> &bots)
+{
+    QStringList codes;
+    for (const AvailableBot &bot : bots) {
+        if (!bot.active)
+            continue;
+        for (const QString &code : bot.difficulties) {
+            if (isPlayable(code) && !codes.contains(code))
+                codes.append(code);
+        }
+    }
+    // Stable: the unknown ones keep the client's order.
+    std::stable_sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) { return rank(a) < rank(b); });
+
+    QList<BotDifficulty> difficulties;
+    QStringList labels;
+    for (const QString &code : qAsConst(codes)) {
+        difficulties.append({code, difficultyName(code)});
+        labels.append(difficultyName(code));
+    }
+    for (BotDifficulty &difficulty : difficulties) {
+        if (labels.count(difficulty.label) > 1)
+            difficulty.label += QStringLiteral("（%1）").arg(difficulty.code);
+    }
+    return difficulties;
+}
+
+BotPlan::Refusal lobbyRefusal(const BotLobby &lobby)
+{
+    if (!lobby.exists)
+        return BotPlan::Refusal::NoLobby;
+    if (!lobby.isCustom)
+        return BotPlan::Refusal::NotCustom;
+    if (lobby.emptySeats(100) + lobby.emptySeats(200) == 0)
+        return BotPlan::Refusal::LobbyFull;
+    return BotPlan::Refusal::None;
+}
+
+BotPlan planBots(const BotLobby &lobby, bool botsEnabled, const QList<AvailableBot> &bots, const QString &difficulty)
+{
+    BotPlan plan;
+    plan.refusal = lobbyRefusal(lobby);
+    if (plan.refusal == BotPlan::Refusal::None && !botsEnabled)
+        plan.refusal = BotPlan::Refusal::NotAllowed;
+    if (plan.refusal != BotPlan::Refusal::None)
+        return plan;
+
+    QList<AvailableBot> candidates;
+    QSet<int> chosen = lobby.champions;
+    for (const AvailableBot &bot : bots) {
+        if (bot.active && isPlayable(difficulty) && bot.difficulties.contains(difficulty) && !chosen.contains(bot.championId)) {
+            candidates.append(bot);
+            chosen.insert(bot.championId);
+        }
+    }
+    if (candidates.isEmpty()) {
+        plan.refusal = BotPlan::Refusal::NoneAvailable;
+        return plan;
+    }
+
+    const int userTeam = lobby.localTeam == 200 ? 200 : 100;
+    for (const int teamId : {userTeam, 300 - userTeam}) {
+        for (int seat = 0; seat < lobby.emptySeats(teamId); ++seat) {
+            if (candidates.isEmpty()) {
+                ++plan.seatsLeft;
+                continue;
+            }
+            const AvailableBot bot = candidates.takeFirst();
+            plan.bots.append({bot.championId, bot.name, difficulty, teamId});
+        }
+    }
+    return plan;
+}
+
+QByteArray botRequestBody(const PlannedBot &bot)
+{
+    const QJsonObject body{
+        {QStringLiteral("botDifficulty"), bot.difficulty},
+        {QStringLiteral("botUuid"), QString()},
+        {QStringLiteral("championId"), bot.championId},
+        {QStringLiteral("position"), QString()},
+        {QStringLiteral("teamId"), QString::number(bot.teamId)},
+    };
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}

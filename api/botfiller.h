@@ -1,0 +1,98 @@
+#ifndef BOTFILLER_H
+#define BOTFILLER_H
+
+#include "api/botfill.h"
+#include "api/lobbymanager.h"
+
+#include <QNetworkReply>
+#include <QObject>
+
+// One answer of the client, as the result pane shows it.
+struct ClientReply
+{
+    int httpStatus = 0; // 0: no HTTP answer
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText; // Qt's, without the URL's credentials
+    QByteArray body;
+};
+
+// What came of one fill.
+struct BotFillResult
+{
+    enum class Outcome {
+        Filled,        // every bot planned joined; seatsLeft tells of seats there were no bots for
+        NoLobby,
+        NotCustom,
+        NotAllowed,    // the client does not allow bots in the lobby
+        LobbyFull,
+        NoneAvailable, // no active bot offers the difficulty, or all of them are seated
+        Refused,       // the client refused a request: its status and error document are in `reply`
+        NoAnswer,      // a request brought no whole answer: `reply.error` says why
+        Unreadable,    // an answer with a success status that is not what was asked for
+    };
+    // The request that the last answer answers.
+    enum class Step { Lobby, BotsEnabled, AvailableBots, AddBot };
+
+    RequestTag tag;
+    Outcome outcome = Outcome::Filled;
+    Step step = Step::Lobby;
+    QString difficulty;
+    QList<PlannedBot> added; // the bots that joined, in order
+    int userTeam = 100;      // the team the user sits on, 100 when the lobby does not say
+    int seatsLeft = 0;
+    ClientReply reply; // the client's last answer
+
+    int addedTo(int teamId) const;
+};
+
+// Fills the empty seats of the client's custom lobby with bots: it reads the
+// lobby, asks whether bots are allowed and which are available, then adds
+// the bots planned one at a time and stops at the first refusal. Requests
+// go through `manager` with the credentials it holds when each is sent.
+class BotFiller : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BotFiller(LobbyManager *manager, QObject *parent = nullptr);
+
+    // The answer comes back through filled(), with `tag`. A fill replaces
+    // one still in progress, which sends nothing more and reports nothing.
+    void fill(const QString &difficulty, RequestTag tag);
+    // Only the difficulties on offer, for the choice. A read replaces one
+    // still in progress.
+    void readDifficulties(RequestTag tag);
+    // The fill in progress sends nothing more and reports nothing: for when
+    // the client it talks to is no longer the one chosen.
+    void stop();
+    bool isFilling() const { return filling; }
+
+signals:
+    void filled(const BotFillResult &result);
+    void difficultiesRead(RequestTag tag, const QList<BotDifficulty> &difficulties);
+    void difficultiesFailed(RequestTag tag, const ClientReply &reply);
+
+private:
+    using Step = BotFillResult::Step;
+    using Outcome = BotFillResult::Outcome;
+
+    void send(QNetworkReply *reply, Step step);
+    void onAnswer(Step step, const ClientReply &answer);
+    void onLobby(const ClientReply &answer);
+    void onBotsEnabled(const ClientReply &answer);
+    void onAvailableBots(const ClientReply &answer);
+    void onBotAdded();
+    void addNext();
+    void finish(Outcome outcome);
+    void onDifficulties(RequestTag tag, const ClientReply &answer);
+
+    LobbyManager *manager;
+    bool filling = false;
+    int fillRun = 0;       // replies of an earlier run are left aside
+    int difficultyRun = 0;
+    BotFillResult current;
+    BotLobby lobby;
+    QList<PlannedBot> pending;
+};
+
+#endif
