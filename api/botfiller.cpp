@@ -199,6 +199,9 @@ void BotFiller::onAvailableBots(const ClientReply &answer)
         finish(Outcome::Unreadable);
         return;
     }
+    current.offered = offeredDifficulties(*bots);
+    if (current.difficulty.isEmpty() && !current.offered.isEmpty())
+        current.difficulty = current.offered.first().code;
     const BotPlan plan = planBots(lobby, true, *bots, current.difficulty);
     if (plan.refusal != BotPlan::Refusal::None) {
         finish(outcomeOf(plan.refusal));
@@ -213,9 +216,28 @@ void BotFiller::onBotAdded()
 {
     current.added.append(pending.takeFirst());
     if (pending.isEmpty())
-        finish(Outcome::Filled);
+        readLobbyAgain();
     else
         addNext();
+}
+
+// The last add answers with no body; the lobby, read once more, shows the
+// bots where they sit. The fill went through whatever this read brings.
+void BotFiller::readLobbyAgain()
+{
+    const int run = fillRun;
+    QNetworkReply *reply = manager->sendApiGet(lobbyPath);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, run] {
+        const ClientReply answer = takeAnswer(reply);
+        logAnswer(lobbyPath, answer);
+        if (run != fillRun)
+            return;
+        if (isSuccessStatus(answer.httpStatus) && answer.error == QNetworkReply::NoError) {
+            current.step = Step::Lobby;
+            current.reply = answer;
+        }
+        finish(Outcome::Filled);
+    });
 }
 
 // One at a time: a refusal stops the rest, and the client's lobby changes

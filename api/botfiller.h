@@ -37,10 +37,14 @@ struct BotFillResult
     Outcome outcome = Outcome::Filled;
     Step step = Step::Lobby;
     QString difficulty;
+    // The difficulties on offer, when the fill read them; empty otherwise.
+    QList<BotDifficulty> offered;
     QList<PlannedBot> added; // the bots that joined, in order
     int userTeam = 100;      // the team the user sits on, 100 when the lobby does not say
     int seatsLeft = 0;
-    ClientReply reply; // the client's last answer
+    // The client's last answer: after bots joined, the lobby read once more,
+    // so that it shows them (or, should that read fail, the last add's).
+    ClientReply reply;
 
     int addedTo(int teamId) const;
 };
@@ -58,6 +62,7 @@ public:
 
     // The answer comes back through filled(), with `tag`. A fill replaces
     // one still in progress, which sends nothing more and reports nothing.
+    // Without a difficulty, the easiest on offer is taken.
     void fill(const QString &difficulty, RequestTag tag);
     // Only the difficulties on offer, for the choice. A read replaces one
     // still in progress.
@@ -83,6 +88,7 @@ private:
     void onAvailableBots(const ClientReply &answer);
     void onBotAdded();
     void addNext();
+    void readLobbyAgain();
     void finish(Outcome outcome);
     void onDifficulties(RequestTag tag, const ClientReply &answer);
 

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -221,6 +223,10 @@ void ChosenClient::newRun()
     ++run;
     retryTimer.stop();
     summonerPending = false;
+    // A fill under way would send its remaining bots with the credentials
+    // of the client followed next.
+    if (botFiller)
+        botFiller->stop();
     emit runChanged();
 }
 
@@ -283,6 +289,37 @@ LobbyManager *ChosenClient::api()
     return lobbyManager;
 }
 
+BotFiller *ChosenClient::bots()
+{
+    if (!botFiller) {
+        botFiller = new BotFiller(api(), this);
+        connect(botFiller, &BotFiller::filled, this, [this](const BotFillResult &result) {
+            if (isCurrent(result.tag, Kind::Bots))
+                emit botsFilled(result);
+        });
+        connect(botFiller, &BotFiller::difficultiesRead, this,
+                [this](RequestTag tag, const QList<BotDifficulty> &difficulties) {
+                    if (isCurrent(tag, Kind::BotDifficulties))
+                        emit botDifficultiesRead(difficulties);
+                });
+        connect(botFiller, &BotFiller::difficultiesFailed, this, [this](RequestTag tag, const ClientReply &reply) {
+            if (isCurrent(tag, Kind::BotDifficulties))
+                emit botDifficultiesFailed(reply);
+        });
+    }
+    return botFiller;
+}
+
+void ChosenClient::fillBots(const QString &difficulty)
+{
+    bots()->fill(difficulty, nextTag(Kind::Bots));
+}
+
+void ChosenClient::readBotDifficulties()
+{
+    bots()->readDifficulties(nextTag(Kind::BotDifficulties));
+}
+
 RequestTag ChosenClient::nextTag(Kind kind)
 {
     return {run, ++latest[int(kind)]};
@@ -300,8 +337,15 @@ void ChosenClient::onAnswered(const ClientAnswer &answer)
             onSummonerAnswered(answer);
         return;
     }
-    if (isCurrent(answer.tag, Kind::Lobby))
-        emit lobbyAnswered(answer);
+    if (!isCurrent(answer.tag, Kind::Lobby))
+        return;
+    emit lobbyAnswered(answer);
+    // A custom lobby made: which bots may fill it, for the choice of their
+    // difficulty.
+    const QJsonObject gameConfig =
+        QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("gameConfig")).toObject();
+    if (isSuccessStatus(answer.httpStatus) && gameConfig.value(QStringLiteral("isCustom")).toBool())
+        readBotDifficulties();
 }
 
 void ChosenClient::onSummonerAnswered(const ClientAnswer &answer)

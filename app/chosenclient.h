@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "api/botfiller.h"
 #include "api/lobbymanager.h"
 #include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
@@ -44,7 +45,7 @@ public:
         Ready,      // its summoner is read
         Failed,     // the read failed otherwise; a press may try again
     };
-    enum class Kind { Summoner, Queues, Lobby };
+    enum class Kind { Summoner, Queues, Lobby, Bots, BotDifficulties };
 
     static constexpr int lookIntervalMs = 2000;
     // A typed path is looked at once the user has stopped typing this long.
@@ -83,6 +84,11 @@ public:
     LobbyManager *api();
     // The tag of a new request of `kind` to the client followed now.
     RequestTag nextTag(Kind kind);
+    // Fills the empty seats of the client's custom lobby with bots of that
+    // difficulty (none: the easiest on offer); and reads only which
+    // difficulties are on offer.
+    void fillBots(const QString &difficulty);
+    void readBotDifficulties();
 
 signals:
     // The running clients listed, or the list's choice, changed.
@@ -99,6 +105,9 @@ signals:
     void lobbyAnswered(const ClientAnswer &answer);
     void queuesRead(const QList<ClientQueue> &queues);
     void queuesFailed(const QueueListFailure &failure);
+    void botsFilled(const BotFillResult &result);
+    void botDifficultiesRead(const QList<BotDifficulty> &difficulties);
+    void botDifficultiesFailed(const ClientReply &reply);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -134,7 +143,10 @@ private:
     void onAnswered(const ClientAnswer &answer);
     void onSummonerAnswered(const ClientAnswer &answer);
 
+    BotFiller *bots();
+
     LobbyManager *lobbyManager = nullptr;
+    BotFiller *botFiller = nullptr;
     QTimer lookTimer;
     QTimer typingTimer;
     QTimer retryTimer;

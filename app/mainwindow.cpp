@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,8 +10,10 @@
 #include <QStyle>
 #include <ctime>
 
+#include "api/botfiller.h"
 #include "api/lobbymanager.h"
 #include "app/aboutdialog.h"
+#include "app/botfilloutcome.h"
 #include "app/failurenote.h"
 #include "app/outcomeline.h"
 #include "discovery/clientcredentials.h"
@@ -81,6 +84,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(chosen, &ChosenClient::lobbyAnswered, this, &MainWindow::onLobbyAnswered);
     connect(chosen, &ChosenClient::queuesRead, this, &MainWindow::onQueuesRead);
     connect(chosen, &ChosenClient::queuesFailed, this, &MainWindow::onQueuesFailed);
+    connect(chosen, &ChosenClient::botsFilled, this, &MainWindow::onBotsFilled);
+    connect(chosen, &ChosenClient::botDifficultiesRead, this, &MainWindow::showBotDifficulties);
+    connect(chosen, &ChosenClient::botDifficultiesFailed, this, &MainWindow::onBotDifficultiesFailed);
 
     // The first look: the list shows the running clients alone, without
     // the form's hint item.
@@ -141,6 +147,7 @@ void MainWindow::onRunChanged()
     queuesPanel->forgetClient();
     if (!ui->textEdit_result->document()->isEmpty())
         ui->textEdit_result->clear();
+    ui->cbox_botDifficulty->clear();
     showOutcome(OutcomeLine());
 }
 
@@ -187,26 +194,59 @@ void MainWindow::onSummonerAnswered(const ClientAnswer &answer, bool automatic)
         showSummoner(info.displayName.isEmpty() ? SummonerInfo{unknownName, info.summonerId, 0, 0, 0} : info);
     else
         onSummonerInfo(info);
-    showAnswer(answer);
+    showAnswer(answer.body, answer.error, answer.errorText);
     showOutcome(summonerOutcome(answer, timeoutSeconds()));
 }
 
 void MainWindow::onLobbyAnswered(const ClientAnswer &answer)
 {
-    showAnswer(answer);
+    showAnswer(answer.body, answer.error, answer.errorText);
     showOutcome(lobbyOutcome(answer, queuesPanel->catalogue(), timeoutSeconds()));
 }
 
-// The client's whole answer, or, when none came, why.
-void MainWindow::showAnswer(const ClientAnswer &answer)
+void MainWindow::onBotsFilled(const BotFillResult &result)
 {
-    if (answer.body.isEmpty() && answer.error != QNetworkReply::NoError) {
-        const QString note = requestFailureNote(answer.error, answer.errorText, timeoutSeconds());
+    showAnswer(result.reply.body, result.reply.error, result.reply.errorText);
+    showOutcome(botFillOutcome(result, timeoutSeconds()));
+    if (!result.offered.isEmpty())
+        showBotDifficulties(result.offered);
+    // The choice shows the difficulty the bots joined at.
+    const int used = ui->cbox_botDifficulty->findData(result.difficulty);
+    if (!result.added.isEmpty() && used >= 0)
+        ui->cbox_botDifficulty->setCurrentIndex(used);
+}
+
+// The difficulties the client's bots offer; the one chosen stays chosen
+// while it is offered.
+void MainWindow::showBotDifficulties(const QList<BotDifficulty> &difficulties)
+{
+    QComboBox *choice = ui->cbox_botDifficulty;
+    const QString chosenCode = choice->currentData().toString();
+    choice->clear();
+    for (const BotDifficulty &difficulty : difficulties)
+        choice->addItem(difficulty.label, difficulty.code);
+    choice->setCurrentIndex(qMax(0, choice->findData(chosenCode)));
+    choice->setToolTip(QStringLiteral("人机难度：客户端提供 %1 种").arg(difficulties.size()));
+}
+
+// Nothing on the line, which belongs to the press: the choice says it.
+void MainWindow::onBotDifficultiesFailed(const ClientReply &reply)
+{
+    const QString why = botDifficultiesFailure(reply, timeoutSeconds()).text;
+    qDebug().noquote() << "bot difficulties not read:" << why;
+    ui->cbox_botDifficulty->setToolTip(why);
+}
+
+// The client's whole answer, or, when none came, why.
+void MainWindow::showAnswer(const QByteArray &body, QNetworkReply::NetworkError error, const QString &errorText)
+{
+    if (body.isEmpty() && error != QNetworkReply::NoError) {
+        const QString note = requestFailureNote(error, errorText, timeoutSeconds());
         qDebug().noquote() << "request failed:" << note;
         ui->textEdit_result->setPlainText(note);
         return;
     }
-    ui->textEdit_result->setPlainText(shownResult(HttpManager::bodyText(answer.body)));
+    ui->textEdit_result->setPlainText(shownResult(HttpManager::bodyText(body)));
 }
 
 int MainWindow::timeoutSeconds()
@@ -394,4 +434,15 @@ QT_WARNING_POP
     chosen->api()->createPracticeToolLobby(QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5,
                                            chosen->nextTag(ChosenClient::Kind::Lobby));
     showOutcome(creatingLobbyLine());
+}
+
+// Fills the seats left in the custom lobby of the client shown, at the
+// difficulty chosen, or the easiest on offer before the client has said
+// which.
+void MainWindow::on_btn_fillBots_clicked()
+{
+    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
+        return;
+    chosen->fillBots(ui->cbox_botDifficulty->currentData().toString());
+    showOutcome(fillingBotsLine());
 }

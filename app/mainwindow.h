@@ -2,13 +2,17 @@
 #define MAINWINDOW_H
 
 #include <QMainWindow>
+#include <QNetworkReply>
 
 #include "api/clientqueues.h"
 #include "api/summonerinfo.h"
 #include "app/chosenclient.h"
 
+struct BotDifficulty;
+struct BotFillResult;
 struct ClientAnswer;
 struct ClientCredentials;
+struct ClientReply;
 struct OutcomeLine;
 class QueuesPanel;
 class Ui_MainWindow;
@@ -37,10 +41,14 @@ private slots:
     void onLobbyAnswered(const ClientAnswer &answer);
     void onQueuesRead(const QList<ClientQueue> &queues);
     void onQueuesFailed(const QueueListFailure &failure);
+    void onBotsFilled(const BotFillResult &result);
+    void showBotDifficulties(const QList<BotDifficulty> &difficulties);
+    void onBotDifficultiesFailed(const ClientReply &reply);
     void on_btn_getSummonerInfo_clicked();
     void on_btn_createFromJson_clicked();
     void on_btn_createFromQueueId_clicked();
     void on_btn_create5V5Tutorial_clicked();
+    void on_btn_fillBots_clicked();
 
 private:
     bool hasSummonerInfo();
@@ -48,7 +56,7 @@ private:
     bool readSelectedClient();
     void refuse(const QString &title, const QString &text, QWidget *parent);
     void showSummoner(const SummonerInfo &info);
-    void showAnswer(const ClientAnswer &answer);
+    void showAnswer(const QByteArray &body, QNetworkReply::NetworkError error, const QString &errorText);
     void showOutcome(const OutcomeLine &line);
     int timeoutSeconds();
     void initQueuesPanel();

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "api/lobbymanager.h"
+#include "app/botfilloutcome.h"
 #include "app/failurenote.h"
 #include "ui/queuecatalogue.h"
 
@@ -12,16 +13,21 @@ namespace {
 // Texts that come from the client (its messages, names it was given) may
 // be long and run over several lines: the line keeps one, of a length that
 // wraps to a few at most.
-OutcomeLine shaped(OutcomeLine::Tone tone, QString text)
+QString cutTo(QString text, int limit)
 {
     text = text.simplified();
-    if (text.size() > outcomeLineLimit) {
-        int kept = outcomeLineLimit - 1;
+    if (text.size() > limit) {
+        int kept = limit - 1;
         if (text.at(kept - 1).isHighSurrogate())
             --kept; // never half a surrogate pair
         text = text.left(kept) + QChar(0x2026);
     }
-    return {tone, text};
+    return text;
+}
+
+OutcomeLine shaped(OutcomeLine::Tone tone, const QString &text)
+{
+    return {tone, cutTo(text, outcomeLineLimit)};
 }
 
 OutcomeLine success(const QString &text)
@@ -113,9 +119,17 @@ OutcomeLine lobbyMade(const ClientAnswer &answer, const QueueCatalogue &catalogu
     const QJsonValue queueId = gameConfig.value(QStringLiteral("queueId"));
     if (gameConfig.value(QStringLiteral("isCustom")).toBool()) {
         const QString name = gameConfig.value(QStringLiteral("customLobbyName")).toString().simplified();
-        const QString mode = modeName(gameConfig.value(QStringLiteral("gameMode")).toString());
-        return success(mode.isEmpty() ? QStringLiteral("已创建自定义房间：%1").arg(name)
-                                      : QStringLiteral("已创建自定义房间：%1（%2）").arg(name, mode));
+        const QString gameMode = gameConfig.value(QStringLiteral("gameMode")).toString();
+        const QString mode = modeName(gameMode);
+        const QString made = mode.isEmpty() ? QStringLiteral("已创建自定义房间：%1").arg(name)
+                                            : QStringLiteral("已创建自定义房间：%1（%2）").arg(name, mode);
+        // On the live servers such a lobby starts with one person and bots
+        // only: the line says so whole, and the lobby's name gives way.
+        if (gameMode == QLatin1String("PRACTICETOOL"))
+            return {OutcomeLine::Tone::Success,
+                    cutTo(made, outcomeLineLimit - practiceLobbyBotsNote.size() - 1) + QLatin1Char(' ')
+                        + practiceLobbyBotsNote};
+        return success(made);
     }
     if (!queueId.isDouble())
         return notALobby(answer.httpStatus);

@@ -168,16 +168,19 @@ void TestBotFiller::fillEndsAsTheClientAllows_data()
     const QByteArray none;
     const QString middle = QStringLiteral("RSINTERMEDIATE");
     QTest::newRow("fresh 5v5, live servers") << Offer::Default << Lobby::Practice << -1 << own << none << middle
-                                             << Outcome::Filled << Step::AddBot << 4 << 5 << 0 << 204;
+                                             << Outcome::Filled << Step::Lobby << 4 << 5 << 0 << 200;
     QTest::newRow("fresh 5v5, Tencent's EASY") << Offer::Tencent << Lobby::Practice << -1 << own << none
-                                               << QStringLiteral("EASY") << Outcome::Filled << Step::AddBot << 4 << 5 << 0
-                                               << 204;
+                                               << QStringLiteral("EASY") << Outcome::Filled << Step::Lobby << 4 << 5 << 0
+                                               << 200;
     QTest::newRow("a friend on the other team") << Offer::Default << Lobby::PracticeWithFriend << -1 << own << none
-                                                << QStringLiteral("RSINTRO") << Outcome::Filled << Step::AddBot << 4 << 4
-                                                << 0 << 204;
+                                                << QStringLiteral("RSINTRO") << Outcome::Filled << Step::Lobby << 4 << 4
+                                                << 0 << 200;
     QTest::newRow("fewer bots than seats") << Offer::Default << Lobby::Practice << -1 << easyBots({1, 3, 11, 12, 15, 17})
-                                           << none << QStringLiteral("EASY") << Outcome::Filled << Step::AddBot << 4 << 2
-                                           << 3 << 204;
+                                           << none << QStringLiteral("EASY") << Outcome::Filled << Step::Lobby << 4 << 2
+                                           << 3 << 200;
+    // Without a choice, the easiest on offer.
+    QTest::newRow("no difficulty chosen") << Offer::Default << Lobby::Practice << -1 << own << none << QString()
+                                          << Outcome::Filled << Step::Lobby << 4 << 5 << 0 << 200;
     QTest::newRow("refused half way") << Offer::Default << Lobby::Practice << 3 << own << none << middle << Outcome::Refused
                                       << Step::AddBot << 3 << 0 << 0 << 500;
 
@@ -240,7 +243,8 @@ void TestBotFiller::fillEndsAsTheClientAllows()
     QCOMPARE(result.tag.sequence, 9);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.step, step);
-    QCOMPARE(result.difficulty, difficulty);
+    const QString used = difficulty.isEmpty() ? QStringLiteral("RSINTRO") : difficulty;
+    QCOMPARE(result.difficulty, outcome == BotFillResult::Outcome::Filled ? used : difficulty);
     QCOMPARE(result.addedTo(100), added100);
     QCOMPARE(result.addedTo(200), added200);
     QCOMPARE(result.seatsLeft, seatsLeft);
@@ -263,13 +267,18 @@ void TestBotFiller::fillEndsAsTheClientAllows()
     QCOMPARE(seatedBots(server.data(), 200), championsOn(result.added, 200));
     QSet<int> champions;
     for (const PlannedBot &bot : result.added) {
-        QCOMPARE(bot.difficulty, difficulty);
+        QCOMPARE(bot.difficulty, used);
         QVERIFY(!champions.contains(bot.championId));
         champions.insert(bot.championId);
     }
     const QList<RecordedRequest> adds = received(server.data(), SimulatedClient::addBotPath);
     QCOMPARE(adds.size(), result.added.size() + (outcome == BotFillResult::Outcome::Refused && step == BotFillResult::Step::AddBot));
-    QCOMPARE(received(server.data(), SimulatedClient::lobbyPath).size(), 1);
+    // Read once, and once more when bots joined, to show them.
+    QCOMPARE(received(server.data(), SimulatedClient::lobbyPath).size(),
+             result.added.isEmpty() || outcome != BotFillResult::Outcome::Filled ? 1 : 2);
+    // The pane then shows the lobby as it is, the bots in it.
+    if (outcome == BotFillResult::Outcome::Filled)
+        QCOMPARE(result.reply.body, server->lobby().current().body);
     QVERIFY(!log.leaked());
 }
 

@@ -1,4 +1,6 @@
 #include "app/aboutdialog.h"
+#include "app/botfilloutcome.h"
+#include "app/chosenclient.h"
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "discovery/clientdiscovery.h"
@@ -192,12 +194,17 @@ private slots:
     void outcomeLineSaysWhatHappened_data();
     void outcomeLineSaysWhatHappened();
 
+    // The practice lobby's empty seats filled with bots
+    void fillBotsFromTheWindow_data();
+    void fillBotsFromTheWindow();
+
 private:
     void openWindow();
     void selectPath(const QString &path, bool manual);
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
     bool queuesSettle();
+    ChosenClient *chosenClient() const { return window->findChild<ChosenClient *>(); }
     QLabel *queueCell(int row, int column) const;
     QStringList offeredIds() const;
     int ticksWhileReading();
@@ -1019,6 +1026,137 @@ void TestMainWindow::thousandsOfQueuesFromTheClient()
     QCOMPARE(child<QWidget>(window.get(), "widget_queues")->width(), 200);
 }
 
+// How the client's lobby and bots stand when "填充人机" is pressed.
+enum class FillCase {
+    FreshPractice,  // the practice lobby the window made, the difficulty chosen in the list
+    NothingChosen,  // a practice lobby made in the client itself: nothing listed yet
+    FriendOpposite, // a person on the other team
+    QueueLobby,
+    BotsDisabled,
+    TencentEasy,    // EASY alone on offer
+    RefusedHalfWay, // the client refuses the fourth bot
+    NeverAnswers,   // the client takes the lobby read and never answers
+};
+Q_DECLARE_METATYPE(FillCase)
+
+void TestMainWindow::fillBotsFromTheWindow_data()
+{
+    QTest::addColumn<FillCase>("fillCase");
+    QTest::addColumn<QString>("line");   // a pattern for the whole line
+    QTest::addColumn<int>("seated");     // bots in the lobby afterwards
+    QTest::addColumn<QString>("difficulty"); // of every bot seated
+    const auto exactly = [](const QString &text) { return QRegularExpression::escape(text); };
+
+    QTest::newRow("fresh practice lobby") << FillCase::FreshPractice
+                                          << exactly(QStringLiteral("已添加 9 个人机（一般）：己方 4 个，对方 5 个")) << 9
+                                          << QStringLiteral("RSINTERMEDIATE");
+    QTest::newRow("nothing chosen: the easiest") << FillCase::NothingChosen
+                                                 << exactly(QStringLiteral("已添加 9 个人机（入门）：己方 4 个，对方 5 个"))
+                                                 << 9 << QStringLiteral("RSINTRO");
+    QTest::newRow("a friend on the other team") << FillCase::FriendOpposite
+                                                << exactly(QStringLiteral("已添加 8 个人机（一般）：己方 4 个，对方 4 个")) << 8
+                                                << QStringLiteral("RSINTERMEDIATE");
+    QTest::newRow("queue lobby") << FillCase::QueueLobby << QStringLiteral("无法添加人机：.+") << 0 << QString();
+    QTest::newRow("bots disabled") << FillCase::BotsDisabled << QStringLiteral("无法添加人机：.+") << 0 << QString();
+    QTest::newRow("only EASY") << FillCase::TencentEasy
+                               << exactly(QStringLiteral("已添加 9 个人机（新手）：己方 4 个，对方 5 个")) << 9
+                               << QStringLiteral("EASY");
+    QTest::newRow("refused half way") << FillCase::RefusedHalfWay
+                                      << QStringLiteral("已添加 3 个人机（一般）：己方 3 个；添加第 4 个时客户端拒绝了请求（HTTP 500）.*")
+                                      << 3 << QStringLiteral("RSINTERMEDIATE");
+    QTest::newRow("never answers") << FillCase::NeverAnswers << QStringLiteral("无法添加人机：读取房间信息时.+") << 0
+                                   << QString();
+}
+
+// One press fills the seats left, at the difficulty the client offers,
+// through the window; the line says what came of it and the pane shows the
+// lobby as it then is.
+void TestMainWindow::fillBotsFromTheWindow()
+{
+    QFETCH(FillCase, fillCase);
+    QFETCH(QString, line);
+    QFETCH(int, seated);
+    QFETCH(QString, difficulty);
+    SimulatedClient &server = client->server;
+    if (fillCase == FillCase::TencentEasy)
+        server.bots().setOffer(SimulatedBots::Offer::Tencent);
+    if (fillCase == FillCase::BotsDisabled)
+        server.bots().setOffer(SimulatedBots::Offer::Disabled);
+    if (fillCase == FillCase::RefusedHalfWay)
+        server.bots().setAddLimit(3);
+    QVERIFY(readSummoner(client->exePath()));
+    auto *choice = child<QComboBox>(window.get(), "cbox_botDifficulty");
+    auto *label = child<QLabel>(window.get(), "lbl_outcome");
+
+    if (fillCase == FillCase::QueueLobby) {
+        child<QSpinBox>(window.get(), "sbox_queueId")->setValue(420);
+        QVERIFY(press("btn_createFromQueueId"));
+    } else if (fillCase == FillCase::NothingChosen) {
+        server.lobby().create(QJsonDocument(QJsonObject{
+            {QStringLiteral("customGameLobby"),
+             QJsonObject{{QStringLiteral("configuration"),
+                          QJsonObject{{QStringLiteral("gameMode"), QStringLiteral("PRACTICETOOL")}, {QStringLiteral("mapId"), 11},
+                                      {QStringLiteral("mutators"), QJsonObject{{QStringLiteral("id"), 1}}},
+                                      {QStringLiteral("spectatorPolicy"), QStringLiteral("AllAllowed")},
+                                      {QStringLiteral("teamSize"), 5}}},
+                         {QStringLiteral("lobbyName"), QStringLiteral("客户端里建的")}}}}).toJson());
+    } else {
+        QVERIFY(press("btn_create5V5Tutorial"));
+        QVERIFY(label->text().endsWith(practiceLobbyBotsNote));
+        // The choice lists what the client's bots offer.
+        if (fillCase != FillCase::BotsDisabled)
+            QVERIFY(QTest::qWaitFor([&] { return choice->count() > 0; }, 5000));
+        if (fillCase == FillCase::FriendOpposite)
+            QVERIFY(server.lobby().addPerson(200, QStringLiteral("好友"), 4015052131));
+    }
+    if (!difficulty.isEmpty() && fillCase != FillCase::NothingChosen) {
+        const int index = choice->findData(difficulty);
+        QVERIFY2(index >= 0, qPrintable(difficulty));
+        choice->setCurrentIndex(index);
+    }
+    if (fillCase == FillCase::NeverAnswers) {
+        chosenClient()->api()->setTransferTimeout(500);
+        server.setReplyDelay(SimulatedClient::lobbyPath, 60000);
+    }
+    const int addsBefore = int(std::count_if(server.requests().cbegin(), server.requests().cend(), [](const RecordedRequest &r) {
+        return r.request.path() == SimulatedClient::addBotPath;
+    }));
+
+    QVERIFY(press("btn_fillBots"));
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(line));
+    QVERIFY2(expected.match(label->text()).hasMatch(), qPrintable(label->text()));
+    QCOMPARE(answerer->count(), 0);
+
+    // What sits in the lobby: bots of one difficulty, each champion once.
+    const QJsonObject lobby = QJsonDocument::fromJson(server.lobby().current().body).object();
+    QSet<int> champions;
+    int bots = 0;
+    for (const QString &team : {QStringLiteral("customTeam100"), QStringLiteral("customTeam200")}) {
+        for (const QJsonValue &entry : lobby.value(QStringLiteral("gameConfig")).toObject().value(team).toArray()) {
+            if (!entry.toObject().value(QStringLiteral("isBot")).toBool())
+                continue;
+            ++bots;
+            QCOMPARE(entry.toObject().value(QStringLiteral("botDifficulty")).toString(), difficulty);
+            champions.insert(entry.toObject().value(QStringLiteral("botChampionId")).toInt());
+        }
+    }
+    QCOMPARE(bots, seated);
+    QCOMPARE(champions.size(), seated);
+    // Nothing was added to a lobby that cannot take bots.
+    const int adds = int(std::count_if(server.requests().cbegin(), server.requests().cend(), [](const RecordedRequest &r) {
+        return r.request.path() == SimulatedClient::addBotPath;
+    })) - addsBefore;
+    QCOMPARE(adds, seated + (fillCase == FillCase::RefusedHalfWay ? 1 : 0));
+    // The pane shows the lobby with its bots, or the client's last answer.
+    const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
+    if (seated > 0 && fillCase != FillCase::RefusedHalfWay)
+        QCOMPARE(pane, QString::fromUtf8(server.lobby().current().body));
+    if (fillCase == FillCase::NeverAnswers)
+        QVERIFY2(pane.startsWith(QStringLiteral("游戏客户端在 0 秒内没有任何回应")), qPrintable(pane));
+    if (!difficulty.isEmpty())
+        QCOMPARE(choice->currentData().toString(), difficulty);
+}
+
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
 
@@ -1047,7 +1185,8 @@ void TestMainWindow::outcomeLineSaysWhatHappened_data()
                                      << exactly(QStringLiteral("已创建房间：极地大乱斗（450）"))
                                      << QStringLiteral("success");
     QTest::newRow("practice tool") << Behaviour::AsUsual << practice << QString()
-                                   << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-\\d+（训练模式）")
+                                   << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-\\d+（训练模式） ")
+                                          + exactly(practiceLobbyBotsNote)
                                    << QStringLiteral("success");
     // Without the client's list, the fixed rows name the queue.
     QTest::newRow("lobby by number, no queue list") << Behaviour::NoQueueList << queueId << QStringLiteral("450")

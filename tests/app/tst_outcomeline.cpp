@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "api/lobbymanager.h"
+#include "app/botfilloutcome.h"
 #include "app/outcomeline.h"
 #include "discovery/clientdiscovery.h"
 #include "ui/queuecatalogue.h"
@@ -22,6 +23,7 @@ private slots:
     void notSent();
     void longTextIsCut_data();
     void longTextIsCut();
+    void practiceLobbyKeepsItsNote();
 };
 
 namespace {
@@ -189,9 +191,12 @@ void TestOutcomeLine::wording_data()
         << lobby(200, queueLobby(4242), 4242) << list << Tone::Success << QStringLiteral("已创建房间：队列 4242");
     QTest::newRow("lobby of another queue than asked")
         << lobby(200, queueLobby(420), 450) << list << Tone::Success << QStringLiteral("已创建房间：排位赛 单排/双排（420）");
+    // A practice lobby starts on the live servers only with one person and
+    // bots: its line says so.
     QTest::newRow("custom lobby, practice tool")
         << lobby(200, customLobby(QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-1"), QStringLiteral("PRACTICETOOL")))
-        << list << Tone::Success << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-1（训练模式）");
+        << list << Tone::Success
+        << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-1（训练模式） ") + practiceLobbyBotsNote;
     QTest::newRow("custom lobby, classic")
         << lobby(200, customLobby(QStringLiteral("五排开黑"), QStringLiteral("CLASSIC"))) << fixed << Tone::Success
         << QStringLiteral("已创建自定义房间：五排开黑（经典模式）");
@@ -324,13 +329,13 @@ void TestOutcomeLine::longTextIsCut_data()
     const QString lobbyPrefix = QStringLiteral("已创建自定义房间：");
     const QString lobbyName = name(lobbyPrefix, cut - 1);
     QTest::newRow("lobby's name, a pair across the cut")
-        << lobby(200, customLobby(lobbyName, QStringLiteral("PRACTICETOOL")))
-        << lobbyPrefix + lobbyName + QStringLiteral("（训练模式）") << cut - 1;
+        << lobby(200, customLobby(lobbyName, QStringLiteral("CLASSIC")))
+        << lobbyPrefix + lobbyName + QStringLiteral("（经典模式）") << cut - 1;
 
     const QString lobbyNameKept = name(lobbyPrefix, cut - 2);
     QTest::newRow("lobby's name, a pair right before the cut")
-        << lobby(200, customLobby(lobbyNameKept, QStringLiteral("PRACTICETOOL")))
-        << lobbyPrefix + lobbyNameKept + QStringLiteral("（训练模式）") << cut - 2;
+        << lobby(200, customLobby(lobbyNameKept, QStringLiteral("CLASSIC")))
+        << lobbyPrefix + lobbyNameKept + QStringLiteral("（经典模式）") << cut - 2;
 
     const QString refusedPrefix = QStringLiteral("客户端拒绝创建房间（HTTP 400）：");
     const QString message = name(refusedPrefix, cut - 1);
@@ -356,6 +361,17 @@ void TestOutcomeLine::longTextIsCut()
     // As much as fits: one character less only where a pair would be split.
     const bool pairAcrossTheCut = pairAt == outcomeLineLimit - 2;
     QCOMPARE(kept.size(), outcomeLineLimit - 1 - (pairAcrossTheCut ? 1 : 0));
+}
+
+// A practice lobby's long name gives way to the note, which stays whole.
+void TestOutcomeLine::practiceLobbyKeepsItsNote()
+{
+    const QString prefix = QStringLiteral("已创建自定义房间：");
+    const QString longName = QString(QStringLiteral("训练房间")).repeated(60);
+    const QString text = worded(lobby(200, customLobby(longName, QStringLiteral("PRACTICETOOL"))), Catalogue::ClientList).text;
+    QVERIFY2(text.size() <= outcomeLineLimit, qPrintable(QString::number(text.size())));
+    QVERIFY(text.endsWith(QChar(0x2026) + QStringLiteral(" ") + practiceLobbyBotsNote));
+    QVERIFY(text.startsWith(prefix + QStringLiteral("训练房间")));
 }
 
 QTEST_GUILESS_MAIN(TestOutcomeLine)

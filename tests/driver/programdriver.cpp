@@ -331,6 +331,12 @@ void ProgramDriver::createLobbies()
     pressAndWaitForResult("btn_createFromQueueId");
 
     pressAndWaitForResult("btn_create5V5Tutorial");
+    // Its empty seats filled, at the difficulty the choice shows once the
+    // client has said which it offers.
+    QComboBox *difficulty = child<QComboBox>(window, "cbox_botDifficulty");
+    const bool offered = QTest::qWaitFor([difficulty] { return difficulty->count() > 0; }, waitMs);
+    Q_UNUSED(offered)
+    pressAndWaitForResult("btn_fillBots");
 }
 
 void ProgramDriver::run()

@@ -17,7 +17,8 @@ class QMainWindow;
 //   observe   report boxes and the window's start-up state, close the window
 //   session   also wait for the window to read the summoner by itself and
 //             for the queue panel to show the client's queue list (or that
-//             it could not be read), and create the three lobbies, the JSON
+//             it could not be read), create the three lobbies and fill the
+//             practice lobby's seats with bots, the JSON
 //             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read and
 //             report the labels and buttons it shows cut off, and report

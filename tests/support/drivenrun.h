@@ -129,39 +129,51 @@ inline void verifySession(const DrivenRun &run, const QString &clientExe, const 
     for (const QJsonObject &step : {summoner, fromJson, byId, practice})
         QCOMPARE(textOf(step, "outcomeTone"), QStringLiteral("success"));
 
-    // One request for the queue list, after the summoner's; the presses'
-    // requests after it. The window asked for nothing else by itself.
-    QList<QJsonObject> pressed;
-    int queueListAt = -1;
-    for (int i = 0; i < requests.size(); ++i) {
-        if (textOf(requests.at(i), "target") != QLatin1String("/lol-game-queues/v1/queues"))
-            pressed.append(requests.at(i));
-        else if (queueListAt < 0)
-            queueListAt = i;
-    }
-    QCOMPARE(requests.size() - pressed.size(), 1);
-    QVERIFY(queueListAt >= 1);
-    QCOMPARE(textOf(requests.at(queueListAt), "method"), QStringLiteral("GET"));
-    QCOMPARE(requests.at(queueListAt).value(QStringLiteral("status")).toInt(), 200);
+    // The fill: nine bots, four on the user's team and five on the other,
+    // at the easiest difficulty on offer, which the choice then shows.
+    const QJsonObject fill = run.step(QStringLiteral("btn_fillBots"));
+    QCOMPARE(textOf(fill, "outcome"), QStringLiteral("已添加 9 个人机（入门）：己方 4 个，对方 5 个"));
+    QCOMPARE(textOf(fill, "outcomeTone"), QStringLiteral("success"));
+    QVERIFY(textOf(fill, "result").contains(QStringLiteral("\"isBot\":true")));
 
-    QCOMPARE(pressed.size(), 4);
-    QCOMPARE(textOf(pressed.at(0), "method"), QStringLiteral("GET"));
-    QCOMPARE(textOf(pressed.at(0), "target"), QStringLiteral("/lol-summoner/v1/current-summoner"));
-    for (int i = 1; i < 4; ++i) {
-        QCOMPARE(textOf(pressed.at(i), "method"), QStringLiteral("POST"));
-        QCOMPARE(textOf(pressed.at(i), "target"), QStringLiteral("/lol-lobby/v2/lobby"));
-        QCOMPARE(pressed.at(i).value(QStringLiteral("headers")).toObject().value(QStringLiteral("content-type")).toString(),
+    // What the client received, by target, in order: the summoner read the
+    // window made by itself, the queue list after it, the three lobbies, the
+    // bots on offer after each custom lobby, and the fill's requests.
+    // Nothing else.
+    QStringList targets;
+    for (const QJsonObject &request : requests)
+        targets.append(textOf(request, "method") + QLatin1Char(' ') + textOf(request, "target"));
+    const QString summonerRead = QStringLiteral("GET /lol-summoner/v1/current-summoner");
+    const QString queueList = QStringLiteral("GET /lol-game-queues/v1/queues");
+    const QString lobbyPost = QStringLiteral("POST /lol-lobby/v2/lobby");
+    const QString lobbyRead = QStringLiteral("GET /lol-lobby/v2/lobby");
+    const QString offer = QStringLiteral("GET /lol-lobby/v2/lobby/custom/available-bots");
+    const QString enabled = QStringLiteral("GET /lol-lobby/v2/lobby/custom/bots-enabled");
+    const QString addBot = QStringLiteral("POST /lol-lobby/v1/lobby/custom/bots");
+    QStringList expected{summonerRead, queueList, lobbyPost, offer, lobbyPost, lobbyPost, offer, lobbyRead, enabled, offer};
+    for (int i = 0; i < 9; ++i)
+        expected.append(addBot);
+    expected.append(lobbyRead);
+    QCOMPARE(targets, expected);
+
+    QList<QJsonObject> lobbies;
+    for (const QJsonObject &request : requests) {
+        QCOMPARE(request.value(QStringLiteral("status")).toInt(), textOf(request, "target").endsWith(QLatin1String("/bots")) ? 204 : 200);
+        if (textOf(request, "method") != QLatin1String("POST"))
+            continue;
+        QCOMPARE(request.value(QStringLiteral("headers")).toObject().value(QStringLiteral("content-type")).toString(),
                  QStringLiteral("application/json"));
-        QCOMPARE(pressed.at(i).value(QStringLiteral("status")).toInt(), 200);
+        if (textOf(request, "target") == QLatin1String("/lol-lobby/v2/lobby"))
+            lobbies.append(request);
     }
-    QCOMPARE(bodyOf(pressed.at(1)), sessionJson());
-    QCOMPARE(bodyOf(pressed.at(2)), QByteArray("{\"queueId\":420}"));
+    QCOMPARE(bodyOf(lobbies.at(0)), sessionJson());
+    QCOMPARE(bodyOf(lobbies.at(1)), QByteArray("{\"queueId\":420}"));
     const QRegularExpression practiceTool(QStringLiteral(
         "^\\{\"customGameLobby\":\\{\"configuration\":\\{\"gameMode\":\"PRACTICETOOL\",\"gameMutator\":\"\","
         "\"gameServerRegion\":\"\",\"mapId\":11,\"mutators\":\\{\"id\":1\\},\"spectatorPolicy\":\"AllAllowed\","
         "\"teamSize\":5\\},\"lobbyName\":\"Brenth Vantorel 5V5 PRACTICETOOL-\\d{1,5}\",\"lobbyPassword\":null\\},"
         "\"isCustom\":true\\}$"));
-    QVERIFY2(practiceTool.match(QString::fromUtf8(bodyOf(pressed.at(3)))).hasMatch(), bodyOf(pressed.at(3)).constData());
+    QVERIFY2(practiceTool.match(QString::fromUtf8(bodyOf(lobbies.at(2)))).hasMatch(), bodyOf(lobbies.at(2)).constData());
 }
 
 #endif

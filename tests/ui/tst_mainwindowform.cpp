@@ -60,8 +60,11 @@ QVector<Field> formFields(const Ui_MainWindow &ui)
         {"lbl_outcome", ui.lbl_outcome},
         {"textEdit_result", ui.textEdit_result},
         {"horizontalLayout_2", ui.horizontalLayout_2},
+        {"gridLayout_lobbies", ui.gridLayout_lobbies},
         {"btn_createFromJson", ui.btn_createFromJson},
         {"btn_create5V5Tutorial", ui.btn_create5V5Tutorial},
+        {"cbox_botDifficulty", ui.cbox_botDifficulty},
+        {"btn_fillBots", ui.btn_fillBots},
         {"gridLayout", ui.gridLayout},
         {"sbox_queueId", ui.sbox_queueId},
         {"cbox_increment", ui.cbox_increment},
@@ -145,6 +148,7 @@ private slots:
     void on_btn_createFromJson_clicked() { ++calls["btn_createFromJson"]; }
     void on_btn_createFromQueueId_clicked() { ++calls["btn_createFromQueueId"]; }
     void on_btn_create5V5Tutorial_clicked() { ++calls["btn_create5V5Tutorial"]; }
+    void on_btn_fillBots_clicked() { ++calls["btn_fillBots"]; }
 };
 
 class TestMainWindowForm : public QObject
@@ -244,8 +248,11 @@ void TestMainWindowForm::objectClassAndParent_data()
     QTest::newRow("lbl_outcome") << "WrappedLabel" << "gbox";
     QTest::newRow("textEdit_result") << "QPlainTextEdit" << "gbox";
     QTest::newRow("horizontalLayout_2") << "QHBoxLayout" << "verticalLayout";
+    QTest::newRow("gridLayout_lobbies") << "QGridLayout" << "horizontalLayout_2";
     QTest::newRow("btn_createFromJson") << "QPushButton" << "gbox";
     QTest::newRow("btn_create5V5Tutorial") << "QPushButton" << "gbox";
+    QTest::newRow("cbox_botDifficulty") << "QComboBox" << "gbox";
+    QTest::newRow("btn_fillBots") << "QPushButton" << "gbox";
     QTest::newRow("gridLayout") << "QGridLayout" << "horizontalLayout_2";
     QTest::newRow("sbox_queueId") << "QSpinBox" << "gbox";
     QTest::newRow("cbox_increment") << "QComboBox" << "gbox";
@@ -289,8 +296,10 @@ void TestMainWindowForm::layoutItems_data()
     QTest::newRow("horizontalLayout_3") << QStringList{
         "btn_getSummonerInfo", "lbl_title_name", "lbl_name", "lbl_title_level",
         "lbl_level", "lbl_title_xp", "lbl_xp", spacer()};
-    QTest::newRow("horizontalLayout_2") << QStringList{
-        "btn_createFromJson", "btn_create5V5Tutorial", spacer(), "gridLayout"};
+    QTest::newRow("horizontalLayout_2") << QStringList{"gridLayout_lobbies", spacer(), "gridLayout"};
+    QTest::newRow("gridLayout_lobbies") << QStringList{
+        "btn_createFromJson (0,0 1x1)", "btn_create5V5Tutorial (0,1 1x1)", "cbox_botDifficulty (1,0 1x1)",
+        "btn_fillBots (1,1 1x1)"};
     QTest::newRow("gridLayout") << QStringList{
         "sbox_queueId (0,1 1x2)", "cbox_increment (0,3 1x1)", "lbl_currentId (0,5 1x1)",
         "lbl_title_currentId (0,4 1x1)", "lbl_title_queueId (0,0 1x1)",
@@ -382,6 +391,7 @@ void TestMainWindowForm::texts_data()
     QTest::newRow("cbox_result") << "cbox_result" << "text" << "返回结果，包含了房间的相关信息";
     QTest::newRow("btn_createFromJson") << "btn_createFromJson" << "text" << "根据Json创建";
     QTest::newRow("btn_create5V5Tutorial") << "btn_create5V5Tutorial" << "text" << "创建5V5训练模式";
+    QTest::newRow("btn_fillBots") << "btn_fillBots" << "text" << "填充人机";
     QTest::newRow("cbox_increment item 0") << "cbox_increment" << "item0" << "不递增";
     QTest::newRow("cbox_increment item 1") << "cbox_increment" << "item1" << "+1";
     QTest::newRow("cbox_increment item 2") << "cbox_increment" << "item2" << "+10";
@@ -627,6 +637,7 @@ void TestMainWindowForm::buttonsReachSlotsByName_data()
     QTest::newRow("btn_createFromJson") << "btn_createFromJson";
     QTest::newRow("btn_createFromQueueId") << "btn_createFromQueueId";
     QTest::newRow("btn_create5V5Tutorial") << "btn_create5V5Tutorial";
+    QTest::newRow("btn_fillBots") << "btn_fillBots";
 }
 
 void TestMainWindowForm::buttonsReachSlotsByName()
