@@ -98,10 +98,12 @@ void ChosenClient::choose(const QString &exePath, bool typed)
         return;
     // A path is looked at once the user has stopped typing it; an entry of
     // the list at once.
-    if (typed)
+    if (typed) {
         typingTimer.start();
-    else
+    } else {
+        typingTimer.stop();
         look();
+    }
 }
 
 void ChosenClient::lookNow()
@@ -111,7 +113,9 @@ void ChosenClient::lookNow()
 
 void ChosenClient::look()
 {
-    typingTimer.stop();
+    // A path still being typed is not followed yet: a look now lists the
+    // clients alone.
+    const bool typing = typed && typingTimer.isActive();
     const QList<RunningClient> clients = findClients();
     QStringList paths;
     for (const RunningClient &client : clients)
@@ -138,7 +142,7 @@ void ChosenClient::look()
     }
     if (changed)
         emit listChanged();
-    if (started)
+    if (started && !typing)
         followChosen(clients);
 }
 

@@ -9,8 +9,8 @@
 #include "app/outcomeline.h"
 #include "clientprogram.h"
 #include "discovery/clientdiscovery.h"
-#include "discovery/procfsprocesssource.h"
 #include "modalanswerer.h"
+#include "ownclientssource.h"
 #include "ui/queuespanel.h"
 #include "widgetlookup.h"
 
@@ -56,14 +56,17 @@ enum class Pane {
 };
 
 const QString queueListPath = QStringLiteral("/lol-game-queues/v1/queues");
+const QString botOfferPath = QStringLiteral("/lol-lobby/v2/lobby/custom/available-bots");
 
-// The requests a client received for the presses, and those for its queue
-// list, which the window sends after each summoner read.
+// The requests a client received for the presses; those for its queue list,
+// which the window sends after each summoner read, and for the bots on
+// offer, after each custom lobby made, are not counted.
 QList<QJsonObject> pressRequests(const ClientProgram &client)
 {
     QList<QJsonObject> found;
     for (const QJsonObject &request : client.requests()) {
-        if (request.value(QStringLiteral("target")).toString() != queueListPath)
+        const QString target = request.value(QStringLiteral("target")).toString();
+        if (target != queueListPath && target != botOfferPath)
             found.append(request);
     }
     return found;
@@ -71,14 +74,18 @@ QList<QJsonObject> pressRequests(const ClientProgram &client)
 
 int queueListRequests(const ClientProgram &client)
 {
-    return client.requests().size() - pressRequests(client).size();
+    const QList<QJsonObject> all = client.requests();
+    return int(std::count_if(all.cbegin(), all.cend(), [](const QJsonObject &request) {
+        return request.value(QStringLiteral("target")).toString() == queueListPath;
+    }));
 }
 
-// This machine's processes, but no command line may be read, as for a
-// client started as administrator by a program that is not.
-class DenyingProcessSource : public ProcfsProcessSource
+// The test's clients, but no command line may be read, as for a client
+// started as administrator by a program that is not.
+class DenyingProcessSource : public OwnClientsSource
 {
 public:
+    using OwnClientsSource::OwnClientsSource;
     CommandLineRead commandLine(Handle, std::vector<std::wstring> &) override { return CommandLineRead::Denied; }
 };
 
@@ -139,6 +146,7 @@ private:
     std::unique_ptr<ClientProgram> a;
     std::unique_ptr<ClientProgram> b;
     QTemporaryDir noClient; // a folder without a client
+    QStringList ownFolders;  // those of the test's clients
 };
 
 void TestClientChoice::init()
@@ -147,6 +155,10 @@ void TestClientChoice::init()
     testLogHandler = qInstallMessageHandler(collect);
     a = std::make_unique<ClientProgram>();
     b = std::make_unique<ClientProgram>();
+    // The window lists the test's clients alone, whatever else runs here.
+    ownFolders = QStringList{QFileInfo(a->dir.path()).canonicalFilePath() + QLatin1Char('/'),
+                             QFileInfo(b->dir.path()).canonicalFilePath() + QLatin1Char('/')};
+    setProcessSourceFactory([folders = ownFolders] { return std::make_unique<OwnClientsSource>(folders); });
     answerer = std::make_unique<ModalAnswerer>();
     window = std::make_unique<MainWindow>();
     window->show();
@@ -206,7 +218,7 @@ bool TestClientChoice::queuesListed() const
 }
 
 // Which of the test's clients the window shows: none for a typed path
-// without a client, or a client of this machine's own listed first.
+// without a client.
 ClientProgram *TestClientChoice::clientShown() const
 {
     const QString path = child<QRadioButton>(window.get(), "rbtn_getPath_manual")->isChecked()
@@ -287,7 +299,7 @@ bool TestClientChoice::setUp(Scenario scenario, ClientProgram::Kind kind)
         return readByItself() || fail("typed path read");
     }
     case Scenario::Denied:
-        setProcessSourceFactory([] { return std::make_unique<DenyingProcessSource>(); });
+        setProcessSourceFactory([folders = ownFolders] { return std::make_unique<DenyingProcessSource>(folders); });
         return true;
     default:
         return true;

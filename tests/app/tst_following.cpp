@@ -9,8 +9,8 @@
 #include "app/outcomeline.h"
 #include "clientprogram.h"
 #include "discovery/clientdiscovery.h"
-#include "discovery/procfsprocesssource.h"
 #include "modalanswerer.h"
+#include "ownclientssource.h"
 #include "ui/queuespanel.h"
 #include "widgetlookup.h"
 
@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,11 +37,12 @@ QString shownName(const QString &gameName)
     return gameName + QStringLiteral("#48213");
 }
 
-// This machine's processes, but no command line may be read, as for a
-// client started as administrator by a program that is not.
-class DenyingProcessSource : public ProcfsProcessSource
+// The same, but no command line may be read, as for a client started as
+// administrator by a program that is not.
+class DenyingProcessSource : public OwnClientsSource
 {
 public:
+    using OwnClientsSource::OwnClientsSource;
     CommandLineRead commandLine(Handle, std::vector<std::wstring> &) override { return CommandLineRead::Denied; }
 };
 
@@ -115,6 +117,9 @@ void TestFollowing::init()
     a = std::make_unique<ClientProgram>();
     b = std::make_unique<ClientProgram>();
     answerer = std::make_unique<ModalAnswerer>();
+    const QStringList folders{QFileInfo(a->dir.path()).canonicalFilePath() + QLatin1Char('/'),
+                              QFileInfo(b->dir.path()).canonicalFilePath() + QLatin1Char('/')};
+    setProcessSourceFactory([folders] { return std::make_unique<OwnClientsSource>(folders); });
 }
 
 void TestFollowing::cleanup()
@@ -363,7 +368,8 @@ void TestFollowing::typedPathIsFollowed()
 // says so and what to do, without a box, and nothing is sent.
 void TestFollowing::closedCommandLineIsSaidWithoutABox()
 {
-    setProcessSourceFactory([] { return std::make_unique<DenyingProcessSource>(); });
+    const QStringList folders{QFileInfo(a->dir.path()).canonicalFilePath() + QLatin1Char('/')};
+    setProcessSourceFactory([folders] { return std::make_unique<DenyingProcessSource>(folders); });
     a->kind = ClientProgram::Kind::NoLockfile;
     QVERIFY(a->start());
     openWindow();

@@ -51,13 +51,16 @@ QString textOf(const QWidget *widget)
         return label->text();
     if (auto *button = qobject_cast<const QAbstractButton *>(widget))
         return button->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
     return {};
 }
 
-// The visible labels and buttons (check boxes and radio buttons among them)
-// of the window that are narrower or lower than their text needs in their
-// own font, or than their size hint, which adds the padding and indicator
-// around it: a screen shows them cut off. Labels that wrap are left out,
+// The visible labels and buttons (check boxes and radio buttons among them),
+// and combo boxes that fit their contents, of the window that are narrower
+// or lower than their text needs in their own font, or than their size
+// hint, which adds the padding and indicator around it: a screen shows them
+// cut off. Labels that wrap are left out,
 // their size hint is not what they need.
 QJsonArray clippedWidgets(QWidget *window)
 {
@@ -65,7 +68,11 @@ QJsonArray clippedWidgets(QWidget *window)
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (const QWidget *widget : widgets) {
         auto *label = qobject_cast<const QLabel *>(widget);
-        if (!label && !qobject_cast<const QAbstractButton *>(widget))
+        // A combo box that fits its contents says in its size hint what
+        // its longest item needs.
+        auto *combo = qobject_cast<const QComboBox *>(widget);
+        const bool fitsContents = combo && combo->sizeAdjustPolicy() == QComboBox::AdjustToContents;
+        if (!label && !qobject_cast<const QAbstractButton *>(widget) && !fitsContents)
             continue;
         if (!widget->isVisible() || (label && label->wordWrap()))
             continue;
