@@ -14,18 +14,10 @@ namespace {
 using Outcome = BotFillResult::Outcome;
 using Step = BotFillResult::Step;
 
-// As the other lines: one line, the client's words cut to fit, never half
-// a surrogate pair.
-OutcomeLine shaped(OutcomeLine::Tone tone, QString text)
+// As the other lines: one line, the client's words cut to fit.
+OutcomeLine shaped(OutcomeLine::Tone tone, const QString &text)
 {
-    text = text.simplified();
-    if (text.size() > outcomeLineLimit) {
-        int kept = outcomeLineLimit - 1;
-        if (text.at(kept - 1).isHighSurrogate())
-            --kept;
-        text = text.left(kept) + QChar(0x2026);
-    }
-    return {tone, text};
+    return {tone, cutToFit(text)};
 }
 
 OutcomeLine noBots(const QString &why)

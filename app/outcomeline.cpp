@@ -10,24 +10,9 @@
 
 namespace {
 
-// Texts that come from the client (its messages, names it was given) may
-// be long and run over several lines: the line keeps one, of a length that
-// wraps to a few at most.
-QString cutTo(QString text, int limit)
-{
-    text = text.simplified();
-    if (text.size() > limit) {
-        int kept = limit - 1;
-        if (text.at(kept - 1).isHighSurrogate())
-            --kept; // never half a surrogate pair
-        text = text.left(kept) + QChar(0x2026);
-    }
-    return text;
-}
-
 OutcomeLine shaped(OutcomeLine::Tone tone, const QString &text)
 {
-    return {tone, cutTo(text, outcomeLineLimit)};
+    return {tone, cutToFit(text)};
 }
 
 OutcomeLine success(const QString &text)
@@ -127,7 +112,7 @@ OutcomeLine lobbyMade(const ClientAnswer &answer, const QueueCatalogue &catalogu
         // only: the line says so whole, and the lobby's name gives way.
         if (gameMode == QLatin1String("PRACTICETOOL"))
             return {OutcomeLine::Tone::Success,
-                    cutTo(made, outcomeLineLimit - practiceLobbyBotsNote.size() - 1) + QLatin1Char(' ')
+                    cutToFit(made, outcomeLineLimit - practiceLobbyBotsNote.size() - 1) + QLatin1Char(' ')
                         + practiceLobbyBotsNote};
         return success(made);
     }
@@ -138,6 +123,21 @@ OutcomeLine lobbyMade(const ClientAnswer &answer, const QueueCatalogue &catalogu
 }
 
 } // namespace
+
+// Texts that come from the client (its messages, names it was given) may
+// be long and run over several lines: the line keeps one, of a length that
+// wraps to a few at most.
+QString cutToFit(QString text, int limit)
+{
+    text = text.simplified();
+    if (text.size() > limit) {
+        int kept = limit - 1;
+        if (text.at(kept - 1).isHighSurrogate())
+            --kept; // never half a surrogate pair
+        text = text.left(kept) + QChar(0x2026);
+    }
+    return text;
+}
 
 OutcomeLine readingSummonerLine()
 {

@@ -23,6 +23,10 @@ struct OutcomeLine
 // The longest text the line holds; the client's own message is cut to fit.
 constexpr int outcomeLineLimit = 200;
 
+// A text as the line takes it: on one line, cut to `limit` characters with
+// "…", never through a surrogate pair.
+QString cutToFit(QString text, int limit = outcomeLineLimit);
+
 // Sent, and waiting for the client.
 OutcomeLine readingSummonerLine();
 OutcomeLine creatingLobbyLine();

@@ -21,6 +21,7 @@
 
 #include "discovery/win32processcalls.h"
 #include "discovery/win32processsource.h"
+#include "tests/discovery/windows/readname.h"
 #include "tests/windows/probes/utf8.h"
 
 namespace {
@@ -420,19 +421,6 @@ std::vector<Row> rows()
     firstGone.firstOpenError = ERROR_INVALID_PARAMETER;
     row("the first open finds it gone", firstGone, "open failed", "none");
     return table;
-}
-
-const char *readName(ProcessSource::CommandLineRead read)
-{
-    switch (read) {
-    case ProcessSource::CommandLineRead::Read:
-        return "read";
-    case ProcessSource::CommandLineRead::Denied:
-        return "denied";
-    case ProcessSource::CommandLineRead::Failed:
-        break;
-    }
-    return "failed";
 }
 
 // The first difference between the arguments read and those expected, for

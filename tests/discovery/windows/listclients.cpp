@@ -30,6 +30,7 @@
 
 #include "discovery/executablepaths.h"
 #include "discovery/win32processsource.h"
+#include "tests/discovery/windows/readname.h"
 #include "tests/windows/probes/utf8.h"
 
 namespace {
@@ -45,19 +46,6 @@ void printLine(const char *label, const std::wstring &text)
 std::wstring firstString(const wchar_t *buffer, std::size_t length)
 {
     return std::wstring(buffer, std::wcslen(buffer) < length ? std::wcslen(buffer) : length);
-}
-
-const char *readName(ProcessSource::CommandLineRead read)
-{
-    switch (read) {
-    case ProcessSource::CommandLineRead::Read:
-        return "read";
-    case ProcessSource::CommandLineRead::Denied:
-        return "denied";
-    case ProcessSource::CommandLineRead::Failed:
-        break;
-    }
-    return "failed";
 }
 
 // Passes every call on to Windows and prints what came back.
