@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QMainWindow;
 
@@ -18,6 +19,13 @@ class QMainWindow;
 // the answer in "textEdit_result" and prints
 //   read <ns> <VmHWM kB> <VmRSS kB> <RssAnon kB> <RssFile kB>
 // before it closes the window, which ends the program.
+// With VANTOREL_BENCH_IDLE=<seconds> it instead leaves the program alone
+// for five seconds after the first frame, so that what it does by itself
+// at start is done, then for that many seconds more, and prints
+//   idle <CPU ns> <wall ns>
+// the CPU time of the whole process over those seconds (user and system,
+// all threads: getrusage) and the monotonic time they took, before it
+// closes the window.
 class StartupProbe : public QObject
 {
     Q_OBJECT
@@ -33,9 +41,11 @@ private:
     void onShown();
     void readSummoner();
     void onResult();
+    void idle(int seconds);
     void finish();
 
     QPointer<QMainWindow> window;
+    QTimer giveUp;
     bool shown = false;
     bool resultSeen = false;
 };
