@@ -11,7 +11,10 @@
 //   ids <ns>                one per readdir alone
 //   requests <n>            lines the client's record gained from the first
 //                           look to a while after the last: requests that
-//                           reached it (0 unless the looks ask it something)
+//                           reached it, from this program or any other
+//   sent <answers> <runs>   meanwhile, answers this program's client API got
+//                           and the runs of the client it began to follow:
+//                           what it sent, whatever other programs did
 //   followed <0|1>          whether the client was still followed, read
 //
 //   bench-look <client folder> <its record file> <looks>
@@ -138,6 +141,8 @@ int main(int argc, char *argv[])
     giveUp.start(giveUpMs);
 
     qint64 recordAtStart = -1;
+    int answers = 0;
+    int runs = 0;
     int turn = 0;
     std::function<void()> next = [&] {
         // Each side goes first every other turn: the one that walks /proc
@@ -157,6 +162,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(settleMs, [&] {
             record.seek(recordAtStart);
             std::printf("requests %d\n", int(record.readAll().count('\n')));
+            std::printf("sent %d %d\n", answers, runs);
             const bool followed = chosen.exePath() == clientExe && chosen.phase() == ChosenClient::Phase::Ready;
             std::printf("followed %d\n", followed ? 1 : 0);
             QCoreApplication::quit();
@@ -169,6 +175,12 @@ int main(int argc, char *argv[])
         // What the client was asked until now is that read.
         giveUp.stop();
         recordAtStart = record.size();
+        // Every request of the client API ends in one of these.
+        const auto countAnswer = [&answers] { ++answers; };
+        QObject::connect(chosen.api(), &LobbyManager::answered, countAnswer);
+        QObject::connect(chosen.api(), &LobbyManager::queuesRead, countAnswer);
+        QObject::connect(chosen.api(), &LobbyManager::queuesFailed, countAnswer);
+        QObject::connect(&chosen, &ChosenClient::runChanged, [&runs] { ++runs; });
         QTimer::singleShot(pauseMs, next);
     });
     window.show();

@@ -143,16 +143,29 @@ void StartupProbe::onResult()
 void StartupProbe::idle(int seconds)
 {
     giveUp.start(settleMs + seconds * 1000 + giveUpMs);
-    QTimer::singleShot(settleMs, this, [this, seconds] {
-        const std::int64_t cpuStart = Measure::cpuNs();
-        const std::int64_t wallStart = Measure::nowNs();
-        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, this, [this, cpuStart, wallStart] {
-            const std::int64_t cpu = Measure::cpuNs() - cpuStart;
-            const std::int64_t wall = Measure::nowNs() - wallStart;
-            std::printf("idle %lld %lld\n", static_cast<long long>(cpu), static_cast<long long>(wall));
-            std::fflush(stdout);
-            finish();
-        });
+    QTimer::singleShot(settleMs, this, [this, seconds] { idleFor(seconds); });
+}
+
+void StartupProbe::idleFor(int seconds)
+{
+    // Whatever the window shows of an answer changes when it reads its
+    // client again.
+    auto *result = window->findChild<QPlainTextEdit *>(QStringLiteral("textEdit_result"));
+    const bool shown = result && !result->document()->isEmpty();
+    if (result)
+        connect(result, &QPlainTextEdit::textChanged, this, [this] { ++resultChanges; });
+    const std::int64_t wallStart = Measure::nowNs();
+    std::printf("settled %lld\n", static_cast<long long>(wallStart));
+    std::fflush(stdout);
+    const std::int64_t cpuStart = Measure::cpuNs();
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, this, [this, cpuStart, wallStart, result, shown] {
+        const std::int64_t cpu = Measure::cpuNs() - cpuStart;
+        const std::int64_t wall = Measure::nowNs() - wallStart;
+        std::printf("idle %lld %lld\n", static_cast<long long>(cpu), static_cast<long long>(wall));
+        if (result)
+            std::printf("result %d %d\n", shown ? 1 : 0, resultChanges);
+        std::fflush(stdout);
+        finish();
     });
 }
 

@@ -22,10 +22,14 @@ class QMainWindow;
 // With VANTOREL_BENCH_IDLE=<seconds> it instead leaves the program alone
 // for five seconds after the first frame, so that what it does by itself
 // at start is done, then for that many seconds more, and prints
-//   idle <CPU ns> <wall ns>
-// the CPU time of the whole process over those seconds (user and system,
-// all threads: getrusage) and the monotonic time they took, before it
-// closes the window.
+//   settled <CLOCK_MONOTONIC ns>   as those seconds begin
+//   idle <CPU ns> <wall ns>        the CPU time of the whole process over
+//                                  them (user and system, all threads:
+//                                  getrusage) and the time they took
+//   result <shown> <changes>       in a window with "textEdit_result":
+//                                  whether it held an answer as they began
+//                                  (1 or 0), and how often it changed in them
+// before it closes the window.
 class StartupProbe : public QObject
 {
     Q_OBJECT
@@ -42,12 +46,14 @@ private:
     void readSummoner();
     void onResult();
     void idle(int seconds);
+    void idleFor(int seconds);
     void finish();
 
     QPointer<QMainWindow> window;
     QTimer giveUp;
     bool shown = false;
     bool resultSeen = false;
+    int resultChanges = 0;
 };
 
 #endif
