@@ -3,8 +3,10 @@
 # beside the tools a user would reach for (curl, pgrep, pidof, a bare Qt
 # window), one line per figure. The start-up is measured under Qt's
 # offscreen platform and again on a display of its own (Xvfb, 1920x1080,
-# 96 dpi) through Qt's xcb platform, as a desktop shows it. Takes a couple
-# of minutes.
+# 96 dpi) through Qt's xcb platform, as a desktop shows it. Takes about six
+# minutes after the build, four of them for the CPU time that following the
+# client costs: the program and a bare window each idle a minute under each
+# platform.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/scripts/setup.sh

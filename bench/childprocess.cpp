@@ -67,7 +67,8 @@ int waitExit(pid_t pid)
 
 } // namespace
 
-ChildRun runChild(const QList<QByteArray> &argv, const QList<QByteArray> &extraEnv)
+ChildRun runChild(const QList<QByteArray> &argv, const QList<QByteArray> &extraEnv,
+                  const std::function<void(const QByteArray &line)> &onLine)
 {
     ChildRun run;
     int pipeEnds[2];
@@ -85,12 +86,15 @@ ChildRun runChild(const QList<QByteArray> &argv, const QList<QByteArray> &extraE
     }
     runningChild = pid;
     char buffer[65536];
+    int lineStart = 0;
     for (;;) {
         const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
         if (n > 0)
             run.output.append(buffer, int(n));
         else if (n == 0 || errno != EINTR)
             break;
+        for (int end; onLine && (end = run.output.indexOf('\n', lineStart)) >= 0; lineStart = end + 1)
+            onLine(run.output.mid(lineStart, end - lineStart));
     }
     close(pipeEnds[0]);
     run.exitCode = waitExit(pid);

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 #include <sys/types.h>
 
 // A program run by the bench runner, timed from just before it is spawned
@@ -20,8 +21,10 @@ struct ChildRun
 
 // argv[0] is looked up in PATH unless it holds a '/'. extraEnv entries
 // ("NAME=value") are added to the runner's environment, replacing a
-// variable of the same name.
-ChildRun runChild(const QList<QByteArray> &argv, const QList<QByteArray> &extraEnv = {});
+// variable of the same name. onLine, when given, is called with each line
+// of its output (without the newline) as soon as the line is complete.
+ChildRun runChild(const QList<QByteArray> &argv, const QList<QByteArray> &extraEnv = {},
+                  const std::function<void(const QByteArray &line)> &onLine = {});
 
 // Starts a program that runs on beside the bench (output discarded);
 // 0 when it could not be started.

@@ -4,8 +4,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// A crowd of idle processes (`sleep`) for the discovery figure, so that the
-// process table looks like a busy desktop's. They are bounded three ways:
+// A crowd of idle processes (`sleep`) for the discovery and look figures, so
+// that the process table looks like a busy desktop's. They are bounded three ways:
 // a fixed count, a time limit of their own (each sleeps `lifetimeS` at
 // most), and the kernel ends each one when the runner dies, however it dies.
 // All share one process group, which stop() and the runner's Ctrl-C handler

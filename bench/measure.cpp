@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace Measure {
 
 std::int64_t nowNs()
@@ -12,6 +14,14 @@ std::int64_t nowNs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::int64_t cpuNs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ns = [](const timeval &time) { return std::int64_t(time.tv_sec) * 1000000000 + time.tv_usec * 1000; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
 long statusKb(const char *field)

@@ -11,6 +11,10 @@ namespace Measure {
 // own readings can be subtracted.
 std::int64_t nowNs();
 
+// CPU time this process has spent, user and system, all its threads
+// (getrusage(RUSAGE_SELF)), in nanoseconds.
+std::int64_t cpuNs();
+
 // A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when missing.
 long statusKb(const char *field);
 

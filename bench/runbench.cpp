@@ -1,18 +1,23 @@
 // Runs every benchmark of the program beside the tool a user would reach for
 // and prints, per figure, "name: ours X, peer Y, ratio Z" (medians; both
-// sides measured in this run, taking turns), then the growth lines and the
-// queue list's figure.
+// sides measured in this run, taking turns), then the growth lines, the
+// queue list's figure and the cost of following the client: one look for
+// clients, and the program's CPU time while it idles.
 //
 //   vantorel-bench <work folder>
 //
-// The work folder holds the simulated client's folder, curl's list of URLs
-// and the growth bench's lockfiles; the caller removes it. The start-up is
+// The work folder holds the simulated clients' folders, curl's list of URLs,
+// the growth bench's lockfiles and the record of the requests that reached
+// the client followed; the caller removes it. The start-up is
 // measured a second time on the X display named by DISPLAY, when there is
 // one (./run-bench.sh starts an Xvfb for it).
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -44,6 +49,14 @@ const int idleLifetimeS = 120;
 const int growthRuns = 3;
 const int queueListSize = 400;
 const int queueRuns = 11;
+const int lookTurns = 50;
+// The machine of the look figure: its process table topped up to this.
+const int followingProcesses = 500;
+// Long enough for the look and the four idle runs.
+const int followingLifetimeS = 420;
+const int idleSeconds = 60;
+const double idleGoalPercent = 0.1;
+const double frameMs = 16;
 const QByteArray offscreen = "QT_QPA_PLATFORM=offscreen";
 const QByteArray xcb = "QT_QPA_PLATFORM=xcb";
 // The leanest window Qt's xcb platform shows: without its OpenGL
@@ -144,10 +157,10 @@ struct Client
     QString password;
 };
 
-Client startClient(const QString &work)
+Client startClient(const QString &dir, const QList<QByteArray> &options = {})
 {
-    Client client{work + QStringLiteral("/client"), {}, {}};
-    const pid_t pid = startChild({SIMULATED_CLIENT, "--dir", QFile::encodeName(client.dir)});
+    Client client{dir, {}, {}};
+    const pid_t pid = startChild(QList<QByteArray>{SIMULATED_CLIENT, "--dir", QFile::encodeName(client.dir)} + options);
     if (pid == 0)
         fail(QStringLiteral("cannot start the simulated client"));
     clientPid = pid;
@@ -366,6 +379,11 @@ void benchStartupOnDisplay()
                 sides.ours.front().openGl.constData(), sides.peer.front().openGl.constData());
 }
 
+int countProcesses()
+{
+    return int(QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs).size());
+}
+
 // ---- 4. discovery
 
 void benchDiscovery()
@@ -375,7 +393,7 @@ void benchDiscovery()
     IdleProcesses crowd;
     if (!crowd.start(idleProcessCount, idleLifetimeS))
         fail(QStringLiteral("cannot start %1 idle processes").arg(idleProcessCount));
-    const int processes = int(QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs).size());
+    const int processes = countProcesses();
 
     const ChildRun inProcess = runChild({BENCH_DISCOVERY, QByteArray::number(discoveryCalls)});
     if (inProcess.exitCode != 0 || number(inProcess.output, "found") != 1)
@@ -507,6 +525,180 @@ void benchQueues()
     note("added to a grid of 34 plain rows; laid out and painted.");
 }
 
+// ---- 7. following the client
+
+// What the simulated client's record holds from byte `from` to byte `to`
+// (its end when -1): every request, and those past its credentials check
+// by what they asked.
+struct Recorded
+{
+    int all = 0;
+    int summonerReads = 0;
+    int queueReads = 0;
+    int others = 0; // anything but the GETs of a read, checked or not
+};
+
+Recorded recorded(const QString &path, qint64 from, qint64 to = -1)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+        fail(QStringLiteral("cannot read the client's record %1").arg(path));
+    Recorded recorded;
+    const QByteArray lines = to < 0 ? file.readAll() : file.read(to - from);
+    for (const QByteArray &line : lines.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        const QString target = request.value(QStringLiteral("target")).toString();
+        const bool read = request.value(QStringLiteral("method")).toString() == QStringLiteral("GET")
+            && (target == QStringLiteral("/lol-summoner/v1/current-summoner")
+                || target == QStringLiteral("/lol-game-queues/v1/queues"));
+        ++recorded.all;
+        if (!read)
+            ++recorded.others;
+        else if (request.value(QStringLiteral("authorised")).toBool())
+            ++(target.startsWith(QStringLiteral("/lol-summoner/")) ? recorded.summonerReads : recorded.queueReads);
+    }
+    return recorded;
+}
+
+void benchLook(const Client &client, const QString &record, int idle)
+{
+    const ChildRun run = runChild({BENCH_LOOK, QFile::encodeName(client.dir), QFile::encodeName(record),
+                                   QByteArray::number(lookTurns)},
+                                  {offscreen, logToStderr});
+    if (run.exitCode != 0 || number(run.output, "followed") != 1)
+        fail(QStringLiteral("bench-look did not follow the simulated client: %1").arg(QString::fromUtf8(run.output)));
+    std::vector<double> looks, bare, ids;
+    int fewest = 0;
+    int most = 0;
+    for (const QByteArray &line : run.output.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.first() == "look") {
+            looks.push_back(words.value(1).toDouble() / 1e6);
+        } else if (words.first() == "bare") {
+            bare.push_back(words.value(1).toDouble() / 1e6);
+            const int processes = words.value(2).toInt();
+            fewest = fewest ? std::min(fewest, processes) : processes;
+            most = std::max(most, processes);
+        } else if (words.first() == "ids") {
+            ids.push_back(words.value(1).toDouble() / 1e6);
+        }
+    }
+    if (int(looks.size()) != lookTurns || int(bare.size()) != lookTurns)
+        fail(QStringLiteral("bench-look timed %1 looks").arg(looks.size()));
+    const double worst = *std::max_element(looks.begin(), looks.end());
+    printFigure("look-500", median(looks), median(bare), "ms");
+    std::printf("    worst of %d: ours %.2f ms, peer %.2f ms. The GUI thread blocks for a look at most\n"
+                "    %.2f ms: %s a frame (%.0f ms).\n",
+                lookTurns, worst, *std::max_element(bare.begin(), bare.end()), worst,
+                worst < frameMs ? "within" : "LONGER THAN", frameMs);
+    std::printf("    %d to %d processes in /proc during the looks (%d of them idle, started for this figure).\n",
+                fewest, most, idle);
+    note("ours: ChosenClient::lookNow() on the GUI thread, as its timer calls it every 2 s, following");
+    note("      the simulated client once its summoner and queue list are read: findClients() and the");
+    note("      lockfile's stamp. Looks and listings take turns, 100 ms of event loop between turns.");
+    note("peer: readdir of /proc and one read of each process's comm, the least any listing does.");
+    std::printf("    readdir of /proc alone, no process's file read (the least a look that reads only new\n"
+                "    processes would do): median %.2f ms.\n", median(ids));
+    const int requests = int(number(run.output, "requests"));
+    const int answers = int(number(run.output, "sent"));
+    const int runs = int(number(run.output, "sent", 1));
+    std::printf("    requests that reached the client from the first look to 0.5 s after the last: %d (its\n"
+                "    --record file); answers the looking program got meanwhile: %d, reads it began: %d.\n",
+                requests, answers, runs);
+    if (answers == 0 && runs == 0)
+        note(requests == 0 ? "No polling of the API."
+                           : "None from the looks: another program on this machine that follows clients read it.");
+    std::fflush(stdout);
+    if (answers != 0 || runs != 0)
+        fail(QStringLiteral("the looks sent the client requests while nothing changed"));
+}
+
+struct IdleRun
+{
+    double cpuMs;
+    double wallMs;
+    QList<QByteArray> size;
+    QList<QByteArray> result; // whether the window showed an answer, its changes
+
+    double percentOfCore() const { return cpuMs / wallMs * 100; }
+};
+
+IdleRun runIdle(const QList<QByteArray> &argv, QList<QByteArray> env,
+               const std::function<void(const QByteArray &line)> &onLine = {})
+{
+    env.append(logToStderr);
+    env.append("VANTOREL_BENCH_IDLE=" + QByteArray::number(idleSeconds));
+    const ChildRun run = runChild(argv, env, onLine);
+    if (run.exitCode != 0 || !field(run.output, "error").isEmpty())
+        fail(QStringLiteral("%1 failed: %2").arg(QString::fromUtf8(argv.first()), QString::fromUtf8(run.output)));
+    return {number(run.output, "idle") / 1e6, number(run.output, "idle", 1) / 1e6, field(run.output, "size"),
+            field(run.output, "result")};
+}
+
+// The program idling beside the client it follows, then the bare window of
+// its size idling as long; one run each.
+void benchIdle(const char *name, const QString &record, const QList<QByteArray> &oursEnv,
+               const QList<QByteArray> &peerEnv)
+{
+    const int processes = countProcesses();
+    const qint64 start = QFileInfo(record).size();
+    qint64 settled = -1;
+    const IdleRun ours = runIdle({BENCH_PROGRAM}, oursEnv, [&](const QByteArray &line) {
+        if (line.startsWith("settled "))
+            settled = QFileInfo(record).size();
+    });
+    if (ours.size.size() != 2 || ours.result.size() != 2 || settled < 0)
+        fail(QStringLiteral("the program did not report its window's size and what it showed"));
+    // Whatever another program on this machine asks the client, the window
+    // shows an answer only to its own reads.
+    if (ours.result.at(0) != "1")
+        fail(QStringLiteral("the program had not read the client by itself 5 s after its first frame"));
+    if (ours.result.at(1) != "0")
+        fail(QStringLiteral("the program read the client again while nothing changed"));
+    const Recorded before = recorded(record, start, settled);
+    const Recorded during = recorded(record, settled);
+    const IdleRun peer = runIdle({BARE_WINDOW, ours.size.at(0), ours.size.at(1)}, peerEnv);
+    printFigure(name, ours.cpuMs, peer.cpuMs, "ms");
+    std::printf("    as a share of one core: ours %.3f %%, peer %.3f %%. Ours %s the goal of %.1f %%.\n",
+                ours.percentOfCore(), peer.percentOfCore(),
+                ours.percentOfCore() <= idleGoalPercent ? "is within" : "MISSES", idleGoalPercent);
+    std::printf("    CPU time (user + system, all threads; getrusage in the process) over %d s of idling\n"
+                "    from 5 s after the first frame; one run each, %d processes in /proc (as for look-500).\n",
+                idleSeconds, processes);
+    std::printf("    requests that reached the client (its --record file) before those seconds: %d (past the\n"
+                "    credentials check: summoner %d, queue list %d); during them: %d. Ours showed its read's\n"
+                "    answer as they began, and no new one in them.\n",
+                before.all, before.summonerReads, before.queueReads, during.all);
+    if (during.all > 0)
+        note("Ours showed no new answer: those came from another program on this machine that follows clients.");
+    std::fflush(stdout);
+}
+
+void benchFollowing(const Client &client, const QString &record)
+{
+    // The crowd is killed by the destructor however this returns, and by
+    // onSignal() on Ctrl-C. One process more comes: the one measured.
+    IdleProcesses crowd;
+    const int idle = std::max(0, followingProcesses - countProcesses() - 1);
+    if (idle > 0 && !crowd.start(idle, followingLifetimeS))
+        fail(QStringLiteral("cannot start %1 idle processes").arg(idle));
+    benchLook(client, record, idle);
+    benchIdle("idle-cpu-60s", record, {offscreen}, {offscreen});
+    note("ours: the program beside the simulated client, which it listed and read by itself, then looks");
+    note("      for clients every 2 s; peer: the bare window of the same size.");
+    std::fflush(stdout);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("idle-cpu-60s-xcb: skipped, no DISPLAY (./run-bench.sh starts an Xvfb)\n");
+        return;
+    }
+    benchIdle("idle-cpu-60s-xcb", record, {xcb}, {xcb, noOpenGl});
+    note("the same on the X display through Qt's xcb platform: ours as a user starts it, peer with");
+    note("Qt's OpenGL integration off, as for startup-xcb.");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -528,11 +720,11 @@ int main(int argc, char *argv[])
 
     std::printf("Vantorel benchmarks: QT_QPA_PLATFORM=offscreen unless a figure says xcb, %d cores.\n"
                 "Medians of: requests %d runs, start-up and memory %d (xcb: %d), discovery %d commands\n"
-                "(in-process: %d calls), growth %d, queues %d; the two sides of a figure take turns;\n"
-                "requests and start-up after one warm-up run each.\n\n",
+                "(in-process: %d calls), growth %d, queues %d, look %d; the two sides of a figure take\n"
+                "turns; requests and start-up after one warm-up run each; idle: one run of %d s each.\n\n",
                 int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, displayStartupRuns,
-                discoveryRuns, discoveryCalls - 1, growthRuns, queueRuns);
-    const Client client = startClient(work);
+                discoveryRuns, discoveryCalls - 1, growthRuns, queueRuns, lookTurns, idleSeconds);
+    const Client client = startClient(work + QStringLiteral("/client"));
     benchRequests(work, client);
     benchStartup();
     benchStartupOnDisplay();
@@ -540,5 +732,10 @@ int main(int argc, char *argv[])
     stopClient();
     benchGrowth(work);
     benchQueues();
+    // A client of its own, which records every request that reaches it.
+    const QString record = work + QStringLiteral("/following-record.jsonl");
+    const Client following = startClient(work + QStringLiteral("/following"), {"--record", QFile::encodeName(record)});
+    benchFollowing(following, record);
+    stopClient();
     return 0;
 }

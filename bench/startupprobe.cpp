@@ -20,6 +20,9 @@ namespace {
 // Long enough for a summoner read against a slow machine; a run that hangs
 // ends with an error line instead of stalling the bench.
 const int giveUpMs = 30000;
+// What the program does by itself once shown (a look for clients, the
+// summoner and queue list read) is over well within this.
+const int settleMs = 5000;
 
 void printLine(const char *what)
 {
@@ -59,11 +62,13 @@ StartupProbe::StartupProbe(QObject *parent)
     : QObject(parent)
 {
     qApp->installEventFilter(this);
-    QTimer::singleShot(giveUpMs, this, [] {
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, [] {
         std::puts("error the main window did not come up, or no answer came");
         std::fflush(stdout);
         QCoreApplication::exit(3);
     });
+    giveUp.start(giveUpMs);
 }
 
 bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
@@ -104,7 +109,9 @@ void StartupProbe::onShown()
     printLine("shown");
     std::printf("size %d %d\nopengl %s\n", window->width(), window->height(), openGlLibraries().constData());
     std::fflush(stdout);
-    if (qEnvironmentVariableIntValue("VANTOREL_BENCH_READ") == 1)
+    if (const int idleSeconds = qEnvironmentVariableIntValue("VANTOREL_BENCH_IDLE"); idleSeconds > 0)
+        idle(idleSeconds);
+    else if (qEnvironmentVariableIntValue("VANTOREL_BENCH_READ") == 1)
         readSummoner();
     else
         finish();
@@ -131,6 +138,35 @@ void StartupProbe::onResult()
     resultSeen = true;
     printLine("read");
     QTimer::singleShot(0, this, &StartupProbe::finish);
+}
+
+void StartupProbe::idle(int seconds)
+{
+    giveUp.start(settleMs + seconds * 1000 + giveUpMs);
+    QTimer::singleShot(settleMs, this, [this, seconds] { idleFor(seconds); });
+}
+
+void StartupProbe::idleFor(int seconds)
+{
+    // Whatever the window shows of an answer changes when it reads its
+    // client again.
+    auto *result = window->findChild<QPlainTextEdit *>(QStringLiteral("textEdit_result"));
+    const bool shown = result && !result->document()->isEmpty();
+    if (result)
+        connect(result, &QPlainTextEdit::textChanged, this, [this] { ++resultChanges; });
+    const std::int64_t wallStart = Measure::nowNs();
+    std::printf("settled %lld\n", static_cast<long long>(wallStart));
+    std::fflush(stdout);
+    const std::int64_t cpuStart = Measure::cpuNs();
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, this, [this, cpuStart, wallStart, result, shown] {
+        const std::int64_t cpu = Measure::cpuNs() - cpuStart;
+        const std::int64_t wall = Measure::nowNs() - wallStart;
+        std::printf("idle %lld %lld\n", static_cast<long long>(cpu), static_cast<long long>(wall));
+        if (result)
+            std::printf("result %d %d\n", shown ? 1 : 0, resultChanges);
+        std::fflush(stdout);
+        finish();
+    });
 }
 
 void StartupProbe::finish()

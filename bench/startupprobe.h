@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QMainWindow;
 
@@ -18,6 +19,17 @@ class QMainWindow;
 // the answer in "textEdit_result" and prints
 //   read <ns> <VmHWM kB> <VmRSS kB> <RssAnon kB> <RssFile kB>
 // before it closes the window, which ends the program.
+// With VANTOREL_BENCH_IDLE=<seconds> it instead leaves the program alone
+// for five seconds after the first frame, so that what it does by itself
+// at start is done, then for that many seconds more, and prints
+//   settled <CLOCK_MONOTONIC ns>   as those seconds begin
+//   idle <CPU ns> <wall ns>        the CPU time of the whole process over
+//                                  them (user and system, all threads:
+//                                  getrusage) and the time they took
+//   result <shown> <changes>       in a window with "textEdit_result":
+//                                  whether it held an answer as they began
+//                                  (1 or 0), and how often it changed in them
+// before it closes the window.
 class StartupProbe : public QObject
 {
     Q_OBJECT
@@ -33,11 +45,15 @@ private:
     void onShown();
     void readSummoner();
     void onResult();
+    void idle(int seconds);
+    void idleFor(int seconds);
     void finish();
 
     QPointer<QMainWindow> window;
+    QTimer giveUp;
     bool shown = false;
     bool resultSeen = false;
+    int resultChanges = 0;
 };
 
 #endif

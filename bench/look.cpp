@@ -1,0 +1,188 @@
+// One look for clients as the window makes it every couple of seconds,
+// timed on the thread that makes it, beside the least any listing of
+// processes does. The window's ChosenClient follows the client in the given
+// folder: once it has read that client's summoner and queue list by itself,
+// as after the window's start, looks (lookNow(), what the window's timer
+// calls) and bare listings take turns, with the event loop running in
+// between; each turn ends with a readdir of /proc that reads no process's
+// file, the least a listing that reads only new processes would do. Prints
+//   look <ns>               one per look
+//   bare <ns> <processes>   one per bare listing, and the processes it saw
+//   ids <ns>                one per readdir alone
+//   requests <n>            lines the client's record gained from the first
+//                           look to a while after the last: requests that
+//                           reached it, from this program or any other
+//   sent <answers> <runs>   meanwhile, answers this program's client API got
+//                           and the runs of the client it began to follow:
+//                           what it sent, whatever other programs did
+//   followed <0|1>          whether the client was still followed, read
+//
+//   bench-look <client folder> <its record file> <looks>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/chosenclient.h"
+#include "measure.h"
+
+namespace {
+
+// Between turns, as between the window's looks, the event loop runs: what a
+// look started would be sent then.
+const int pauseMs = 100;
+// Long enough for an answer of the client on loopback.
+const int settleMs = 500;
+const int giveUpMs = 30000;
+
+// The least any listing of processes does: every entry of /proc, and one
+// read of each process's name. Returns the processes it saw.
+int bareListing()
+{
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return -1;
+    const int folder = dirfd(proc);
+    int processes = 0;
+    while (const dirent *entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        char path[sizeof entry->d_name + 8];
+        std::snprintf(path, sizeof path, "%s/comm", entry->d_name);
+        const int file = openat(folder, path, O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        char name[32];
+        if (read(file, name, sizeof name) > 0)
+            ++processes;
+        close(file);
+    }
+    closedir(proc);
+    return processes;
+}
+
+// The process ids alone: the entries of /proc, no file of theirs read.
+int processIds()
+{
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return -1;
+    int processes = 0;
+    while (const dirent *entry = readdir(proc)) {
+        if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9')
+            ++processes;
+    }
+    closedir(proc);
+    return processes;
+}
+
+void timeLook(ChosenClient &chosen)
+{
+    const std::int64_t start = Measure::nowNs();
+    chosen.lookNow();
+    std::printf("look %lld\n", static_cast<long long>(Measure::nowNs() - start));
+}
+
+void timeBareListing()
+{
+    const std::int64_t start = Measure::nowNs();
+    const int processes = bareListing();
+    std::printf("bare %lld %d\n", static_cast<long long>(Measure::nowNs() - start), processes);
+}
+
+void timeProcessIds()
+{
+    const std::int64_t start = Measure::nowNs();
+    processIds();
+    std::printf("ids %lld\n", static_cast<long long>(Measure::nowNs() - start));
+}
+
+[[noreturn]] void fail(const char *why)
+{
+    std::printf("error %s\n", why);
+    std::fflush(stdout);
+    std::_Exit(3);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int looks = args.value(3).toInt();
+    // The path the list shows the client by: its executable's real path.
+    const QString folder = QFileInfo(args.value(1)).canonicalFilePath();
+    QFile record(args.value(2));
+    if (args.size() != 4 || looks < 1 || folder.isEmpty() || !record.open(QIODevice::ReadOnly)) {
+        std::fputs("usage: bench-look <client folder> <its record file> <looks>\n", stderr);
+        return 2;
+    }
+    const QString clientExe = folder + QStringLiteral("/LeagueClient.exe");
+
+    // ChosenClient begins to follow at a window's first frame; this one
+    // stands for the main window.
+    QWidget window;
+    ChosenClient chosen;
+    chosen.followOnceShown(&window);
+    chosen.choose(clientExe, false);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { fail("the client was not read"); });
+    giveUp.start(giveUpMs);
+
+    qint64 recordAtStart = -1;
+    int answers = 0;
+    int runs = 0;
+    int turn = 0;
+    std::function<void()> next = [&] {
+        // Each side goes first every other turn: the one that walks /proc
+        // second finds its entries warm.
+        if (turn % 2 == 0) {
+            timeLook(chosen);
+            timeBareListing();
+        } else {
+            timeBareListing();
+            timeLook(chosen);
+        }
+        timeProcessIds();
+        if (++turn < looks) {
+            QTimer::singleShot(pauseMs, next);
+            return;
+        }
+        QTimer::singleShot(settleMs, [&] {
+            record.seek(recordAtStart);
+            std::printf("requests %d\n", int(record.readAll().count('\n')));
+            std::printf("sent %d %d\n", answers, runs);
+            const bool followed = chosen.exePath() == clientExe && chosen.phase() == ChosenClient::Phase::Ready;
+            std::printf("followed %d\n", followed ? 1 : 0);
+            QCoreApplication::quit();
+        });
+    };
+    QObject::connect(&chosen, &ChosenClient::queuesFailed, [] { fail("the queue list was not read"); });
+    QObject::connect(&chosen, &ChosenClient::queuesRead, [&] {
+        if (recordAtStart >= 0)
+            return; // read again: the record tells
+        // What the client was asked until now is that read.
+        giveUp.stop();
+        recordAtStart = record.size();
+        // Every request of the client API ends in one of these.
+        const auto countAnswer = [&answers] { ++answers; };
+        QObject::connect(chosen.api(), &LobbyManager::answered, countAnswer);
+        QObject::connect(chosen.api(), &LobbyManager::queuesRead, countAnswer);
+        QObject::connect(chosen.api(), &LobbyManager::queuesFailed, countAnswer);
+        QObject::connect(&chosen, &ChosenClient::runChanged, [&runs] { ++runs; });
+        QTimer::singleShot(pauseMs, next);
+    });
+    window.show();
+    return app.exec();
+}
