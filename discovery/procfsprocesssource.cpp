@@ -4,14 +4,19 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The target of a symbolic link relative to a folder descriptor; empty when
 // it cannot be read (the process is gone, or belongs to another user).
@@ -62,6 +67,65 @@ std::wstring processName(int procFolder, const QByteArray &pid)
     return decoded(fileName(executable));
 }
 
+// The names read by earlier lists, by process id. A name costs a read of
+// the process's executable link; a look for clients every couple of seconds
+// over hundreds of processes spent nearly all its time reading names it had
+// read before. A process keeps its name until it replaces its program
+// (exec), which it does mostly soon after it starts (a shell's child, the
+// simulated client becoming LeagueClient.exe): a name is read on every list
+// while its process is new to the lists (first seen less than settlingFor
+// ago), and then again whenever its last read is older than trustedFor.
+// Kernel threads and ended processes, named by the empty string, are kept
+// alike.
+class NameCache
+{
+public:
+    std::wstring name(int procFolder, const QByteArray &pid, std::uint32_t id, Clock::time_point now)
+    {
+        const auto found = entries.find(id);
+        if (found != entries.end()) {
+            Entry &entry = found->second;
+            entry.seenOnList = list;
+            if (now - entry.firstSeen >= settlingFor && now - entry.readAt < trustedFor)
+                return entry.name;
+            entry.name = processName(procFolder, pid);
+            entry.readAt = now;
+            return entry.name;
+        }
+        const Entry entry{processName(procFolder, pid), now, now, list};
+        entries.emplace(id, entry);
+        return entry.name;
+    }
+    // Starts a list; forget() then drops the processes it did not see.
+    void begin() { ++list; }
+    void forget()
+    {
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second.seenOnList == list ? std::next(it) : entries.erase(it);
+    }
+
+    std::mutex mutex;
+
+private:
+    static constexpr std::chrono::seconds settlingFor{5};
+    static constexpr std::chrono::seconds trustedFor{30};
+    struct Entry
+    {
+        std::wstring name;
+        Clock::time_point firstSeen;
+        Clock::time_point readAt;
+        unsigned seenOnList = 0;
+    };
+    std::unordered_map<std::uint32_t, Entry> entries;
+    unsigned list = 0;
+};
+
+NameCache &names()
+{
+    static NameCache cache;
+    return cache;
+}
+
 bool isProcessId(const char *name)
 {
     if (*name == '\0')
@@ -93,15 +157,21 @@ bool ProcfsProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
     if (!proc)
         return false;
     const int procFolder = dirfd(proc);
+    NameCache &cache = names();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.begin();
+    const Clock::time_point now = Clock::now();
     while (const dirent *entry = readdir(proc)) {
         if (!isProcessId(entry->d_name))
             continue;
         const QByteArray pid(entry->d_name);
-        const std::wstring name = processName(procFolder, pid);
+        const auto id = std::uint32_t(std::strtoul(entry->d_name, nullptr, 10));
+        const std::wstring name = cache.name(procFolder, pid, id, now);
         if (!name.empty())
-            entries.push_back({name, std::uint32_t(std::strtoul(entry->d_name, nullptr, 10))});
+            entries.push_back({name, id});
     }
     closedir(proc);
+    cache.forget();
     return true;
 }
 

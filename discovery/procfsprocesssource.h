@@ -11,6 +11,10 @@
 // its name is taken from the first word of its command line instead, as a
 // Windows snapshot names processes that this program may not open; such a
 // process then yields an empty path.
+//
+// Names are kept from one list to the next, for the processes still there,
+// and read again only as a process may have changed its program: a list
+// reads the names of new processes (see NameCache).
 class ProcfsProcessSource : public ProcessSource
 {
 public:

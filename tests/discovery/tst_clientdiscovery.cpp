@@ -24,6 +24,7 @@ private slots:
     void findsRunningClient();
     void findsTheSimulatedClientAndItsLockfile();
     void processThatEndedHasNoPath();
+    void listsFollowProcessesThatStartAndChangeTheirProgram();
 
 private:
     QString copyIdleProgram(const QString &folder, const QString &name);
@@ -144,6 +145,37 @@ void TestClientDiscovery::processThatEndedHasNoPath()
     QCOMPARE(failure, ProcessSource::OpenFailure::Failed);
 
     QVERIFY(!findClientPaths(QStringLiteral("LeagueClient.exe")).contains(clientPath));
+}
+
+// Names are kept from one list to the next, but a list still sees a process
+// that started since the last one, one that replaced its program (a shell
+// that execs the client, as the simulated client replaces itself with its
+// copy named LeagueClient.exe) and one that ended.
+void TestClientDiscovery::listsFollowProcessesThatStartAndChangeTheirProgram()
+{
+    const QString clientPath = copyIdleProgram(QStringLiteral("client"), QStringLiteral("LeagueClient.exe"));
+    const QString laterPath = copyIdleProgram(QStringLiteral("later"), QStringLiteral("LeagueClient.exe"));
+    QVERIFY(!clientPath.isEmpty() && !laterPath.isEmpty());
+    const auto listed = [](const QString &path) { return findClientPaths(QStringLiteral("LeagueClient.exe")).count(path); };
+
+    // A shell that becomes the client some time after it started: listed
+    // while it is still the shell, and again once it is the client.
+    QProcess *shell = start(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"), QStringLiteral("sleep 0.5; exec \"$0\" 600"), clientPath});
+    QVERIFY(shell);
+    QCOMPARE(listed(clientPath), 0);
+    QVERIFY(QTest::qWaitFor([&] { return listed(clientPath) == 1; }, 5000));
+
+    // Started since the last list.
+    QProcess *later = start(laterPath);
+    QVERIFY(later);
+    QCOMPARE(listed(laterPath), 1);
+
+    // Ended since.
+    later->kill();
+    QVERIFY(later->waitForFinished());
+    QCOMPARE(listed(laterPath), 0);
+    QCOMPARE(listed(clientPath), 1);
 }
 
 QTEST_GUILESS_MAIN(TestClientDiscovery)
