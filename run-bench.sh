@@ -17,4 +17,4 @@ work=$(mktemp -d -t vantorel-bench.XXXXXX)
 VANTOREL_XVFB_PID=
 trap '[ -z "$VANTOREL_XVFB_PID" ] || kill "$VANTOREL_XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
 vantorel_virtual_display "$work" 96 1920x1080
-build/bench/vantorel-bench "$work"
+build/bench/vantorel-bench "$work" "$@"

@@ -54,6 +54,8 @@ const int lookTurns = 50;
 const int followingProcesses = 500;
 // Long enough for the look and the four idle runs.
 const int followingLifetimeS = 420;
+// Longer than the /proc source reads the names of new processes again.
+const int crowdSettlingS = 6;
 const int idleSeconds = 60;
 const double idleGoalPercent = 0.1;
 const double frameMs = 16;
@@ -684,6 +686,9 @@ void benchFollowing(const Client &client, const QString &record)
     const int idle = std::max(0, followingProcesses - countProcesses() - 1);
     if (idle > 0 && !crowd.start(idle, followingLifetimeS))
         fail(QStringLiteral("cannot start %1 idle processes").arg(idle));
+    // A desktop's processes have run a while: a process new to the looks
+    // has its name read on each of them for its first seconds.
+    sleep(crowdSettlingS);
     benchLook(client, record, idle);
     benchIdle("idle-cpu-60s", record, {offscreen}, {offscreen});
     note("ours: the program beside the simulated client, which it listed and read by itself, then looks");
@@ -703,10 +708,13 @@ void benchFollowing(const Client &client, const QString &record)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fputs("usage: vantorel-bench <work folder>\n", stderr);
+    // "following" as a second argument runs only the figures of the
+    // window's following (look-500, idle-cpu-60s).
+    if (argc != 2 && !(argc == 3 && qstrcmp(argv[2], "following") == 0)) {
+        std::fputs("usage: vantorel-bench <work folder> [following]\n", stderr);
         return 2;
     }
+    const bool followingOnly = argc == 3;
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signalNumber, onSignal);
     const QString work = QFile::decodeName(argv[1]);
@@ -724,14 +732,16 @@ int main(int argc, char *argv[])
                 "turns; requests and start-up after one warm-up run each; idle: one run of %d s each.\n\n",
                 int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, displayStartupRuns,
                 discoveryRuns, discoveryCalls - 1, growthRuns, queueRuns, lookTurns, idleSeconds);
-    const Client client = startClient(work + QStringLiteral("/client"));
-    benchRequests(work, client);
-    benchStartup();
-    benchStartupOnDisplay();
-    benchDiscovery();
-    stopClient();
-    benchGrowth(work);
-    benchQueues();
+    if (!followingOnly) {
+        const Client client = startClient(work + QStringLiteral("/client"));
+        benchRequests(work, client);
+        benchStartup();
+        benchStartupOnDisplay();
+        benchDiscovery();
+        stopClient();
+        benchGrowth(work);
+        benchQueues();
+    }
     // A client of its own, which records every request that reaches it.
     const QString record = work + QStringLiteral("/following-record.jsonl");
     const Client following = startClient(work + QStringLiteral("/following"), {"--record", QFile::encodeName(record)});

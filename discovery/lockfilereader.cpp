@@ -1,5 +1,6 @@
 #include "discovery/lockfilereader.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ LockFileReader::Stamp LockFileReader::stamp(const QString &clientDir)
     const QFileInfo info(lockFilePath(clientDir));
     if (!info.isFile())
         return {};
-    return {info.lastModified(), info.size()};
+    return {info.lastModified().toMSecsSinceEpoch(), info.size()};
 }
 
 QString LockFileReader::failureText(Failure failure)

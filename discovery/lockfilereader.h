@@ -1,7 +1,6 @@
 #ifndef LOCKFILEREADER_H
 #define LOCKFILEREADER_H
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -40,9 +39,9 @@ public:
     // starts again writes it anew. Invalid when there is none.
     struct Stamp
     {
-        QDateTime modified;
+        qint64 modifiedMs = 0; // since the epoch: compared without time zones
         qint64 size = -1;
-        bool operator==(const Stamp &other) const { return modified == other.modified && size == other.size; }
+        bool operator==(const Stamp &other) const { return modifiedMs == other.modifiedMs && size == other.size; }
         bool operator!=(const Stamp &other) const { return !(*this == other); }
     };
 

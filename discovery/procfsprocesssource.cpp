@@ -74,13 +74,14 @@ std::wstring processName(int procFolder, const QByteArray &pid)
 // (exec), which it does mostly soon after it starts (a shell's child, the
 // simulated client becoming LeagueClient.exe): a name is read on every list
 // while its process is new to the lists (first seen less than settlingFor
-// ago), and then again whenever its last read is older than trustedFor.
+// ago), and then again whenever its last read is older than trustedFor: a
+// program replaced later is seen within that time.
 // Kernel threads and ended processes, named by the empty string, are kept
 // alike.
 class NameCache
 {
 public:
-    std::wstring name(int procFolder, const QByteArray &pid, std::uint32_t id, Clock::time_point now)
+    std::wstring name(int procFolder, const char *pid, std::uint32_t id, Clock::time_point now)
     {
         const auto found = entries.find(id);
         if (found != entries.end()) {
@@ -88,11 +89,11 @@ public:
             entry.seenOnList = list;
             if (now - entry.firstSeen >= settlingFor && now - entry.readAt < trustedFor)
                 return entry.name;
-            entry.name = processName(procFolder, pid);
+            entry.name = processName(procFolder, QByteArray(pid));
             entry.readAt = now;
             return entry.name;
         }
-        const Entry entry{processName(procFolder, pid), now, now, list};
+        const Entry entry{processName(procFolder, QByteArray(pid)), now, now, list};
         entries.emplace(id, entry);
         return entry.name;
     }
@@ -108,7 +109,7 @@ public:
 
 private:
     static constexpr std::chrono::seconds settlingFor{5};
-    static constexpr std::chrono::seconds trustedFor{30};
+    static constexpr std::chrono::seconds trustedFor{60};
     struct Entry
     {
         std::wstring name;
@@ -164,9 +165,8 @@ bool ProcfsProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
     while (const dirent *entry = readdir(proc)) {
         if (!isProcessId(entry->d_name))
             continue;
-        const QByteArray pid(entry->d_name);
         const auto id = std::uint32_t(std::strtoul(entry->d_name, nullptr, 10));
-        const std::wstring name = cache.name(procFolder, pid, id, now);
+        const std::wstring name = cache.name(procFolder, entry->d_name, id, now);
         if (!name.empty())
             entries.push_back({name, id});
     }
