@@ -55,7 +55,7 @@ void TestDisplayScale::fitsTheScreen()
     // at its start with the fixed queue rows alone, before the window reads
     // the client's list by itself.
     ClientProgram client;
-    QVERIFY(client.start({QStringLiteral("--sign-in-delay"), QStringLiteral("6")}));
+    QVERIFY(client.start({QStringLiteral("--sign-in-delay"), QStringLiteral("3")}));
     const QString lobbyName = QString(QStringLiteral("英雄联盟自定义训练房间")).repeated(30);
     const QString json = QStringLiteral(
         R"({"customGameLobby":{"configuration":{"gameMode":"PRACTICETOOL","mapId":11,"mutators":{"id":1},)"

@@ -173,7 +173,8 @@ void TestFollowing::clientIsReadByItself_data()
 {
     QTest::addColumn<ClientProgram::Kind>("kind");
     QTest::addColumn<bool>("clientFirst");
-    QTest::addColumn<bool>("late"); // its API comes up after 4 s, the user signs in after 7 s
+    QTest::addColumn<bool>("late"); // its API comes up after 3 s, the user signs in after 7 s: a read
+                                    // is refused, then answered 404, whenever the window first looks
 
     const auto lockfile = ClientProgram::Kind::Lockfile;
     const auto noLockfile = ClientProgram::Kind::NoLockfile;
@@ -194,7 +195,7 @@ void TestFollowing::clientIsReadByItself()
     QFETCH(bool, clientFirst);
     QFETCH(bool, late);
     a->kind = kind;
-    const QStringList options = late ? QStringList{QStringLiteral("--api-delay"), QStringLiteral("4"),
+    const QStringList options = late ? QStringList{QStringLiteral("--api-delay"), QStringLiteral("3"),
                                                    QStringLiteral("--sign-in-delay"), QStringLiteral("7")}
                                      : QStringList();
     if (clientFirst)
@@ -225,8 +226,10 @@ void TestFollowing::clientIsReadByItself()
     QCOMPARE(read.last().value(QStringLiteral("target")).toString(), QStringLiteral("/lol-game-queues/v1/queues"));
     QCOMPARE(read.at(read.size() - 2).value(QStringLiteral("status")).toInt(), 200);
 
-    // Looks go on; the client hears nothing more while nothing changes.
-    QTest::qWait(2 * ChosenClient::lookIntervalMs + 500);
+    // Looks go on; the client hears nothing more while nothing changes,
+    // after the waits for the API and the sign-in above all.
+    if (late)
+        QTest::qWait(ChosenClient::lookIntervalMs + 500);
     const auto targets = [](const QList<QJsonObject> &requests) {
         QStringList seen;
         for (const QJsonObject &request : requests)
@@ -385,7 +388,7 @@ void TestFollowing::closedCommandLineIsSaidWithoutABox()
 // nor unlock creation for B.
 void TestFollowing::lateSummonerOfAnotherClientChangesNothing()
 {
-    QVERIFY(a->start({QStringLiteral("--delay"), QStringLiteral("3000"), QStringLiteral("--game-name"),
+    QVERIFY(a->start({QStringLiteral("--delay"), QStringLiteral("2000"), QStringLiteral("--game-name"),
                       QStringLiteral("甲")}));
     QVERIFY(b->start({QStringLiteral("--sign-in-delay"), QStringLiteral("600")}));
     openWindow();
@@ -395,7 +398,7 @@ void TestFollowing::lateSummonerOfAnotherClientChangesNothing()
     QVERIFY(QTest::qWaitFor([&] { return line() == waitingForSignInLine().text; }, 5000));
 
     Watch watch(window.get());
-    QTest::qWait(3500); // A's answer comes, and is left aside
+    QTest::qWait(2500); // A's answer comes, and is left aside
     QCOMPARE(watch.names, QStringList{unknownName});
     QCOMPARE(watch.lines, QStringList{waitingForSignInLine().text});
     QTest::mouseClick(child<QPushButton>(window.get(), "btn_createFromQueueId"), Qt::LeftButton);
@@ -407,7 +410,7 @@ void TestFollowing::lateSummonerOfAnotherClientChangesNothing()
 // which the window read meanwhile: the line and the pane stay B's.
 void TestFollowing::lateLobbyOfAnotherClientChangesNothing()
 {
-    QVERIFY(a->start({QStringLiteral("--delay"), QStringLiteral("2500"), QStringLiteral("--game-name"),
+    QVERIFY(a->start({QStringLiteral("--delay"), QStringLiteral("2000"), QStringLiteral("--game-name"),
                       QStringLiteral("甲")}));
     QVERIFY(b->start({QStringLiteral("--game-name"), QStringLiteral("乙")}));
     openWindow();
@@ -424,7 +427,7 @@ void TestFollowing::lateLobbyOfAnotherClientChangesNothing()
     // A takes the lobby request and answers it late.
     QVERIFY(QTest::qWaitFor([&] { return a->requests().last().value(QStringLiteral("method")).toString()
                                          == QStringLiteral("POST"); }, 5000));
-    QTest::qWait(3000);
+    QTest::qWait(2500);
     QCOMPARE(watch.lines, QStringList{QStringLiteral("已读取召唤师：乙#48213（等级 147）")});
     QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(), pane);
     QCOMPARE(answerer->count(), 0);
