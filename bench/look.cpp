@@ -115,6 +115,9 @@ void timeProcessIds()
 
 } // namespace
 
+// Longer than the /proc source reads the names of processes new to it.
+const int settlingMs = 6000;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -181,7 +184,10 @@ int main(int argc, char *argv[])
         QObject::connect(chosen.api(), &LobbyManager::queuesRead, countAnswer);
         QObject::connect(chosen.api(), &LobbyManager::queuesFailed, countAnswer);
         QObject::connect(&chosen, &ChosenClient::runChanged, [&runs] { ++runs; });
-        QTimer::singleShot(pauseMs, next);
+        // The looks are timed as the window makes them once it has run a
+        // few seconds: the /proc source reads the names of processes new
+        // to it on every look for their first seconds.
+        QTimer::singleShot(settlingMs, next);
     });
     window.show();
     return app.exec();

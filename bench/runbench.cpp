@@ -599,7 +599,9 @@ void benchLook(const Client &client, const QString &record, int idle)
                 fewest, most, idle);
     note("ours: ChosenClient::lookNow() on the GUI thread, as its timer calls it every 2 s, following");
     note("      the simulated client once its summoner and queue list are read: findClients() and the");
-    note("      lockfile's stamp. Looks and listings take turns, 100 ms of event loop between turns.");
+    note("      lockfile's stamp; /proc is walked only when a process started or ended since the last");
+    note("      look (/proc/loadavg), names read only of new processes. Looks and listings take turns,");
+    note("      100 ms of event loop between turns, once the looking program has run 6 s.");
     note("peer: readdir of /proc and one read of each process's comm, the least any listing does.");
     std::printf("    readdir of /proc alone, no process's file read (the least a look that reads only new\n"
                 "    processes would do): median %.2f ms.\n", median(ids));
@@ -686,8 +688,8 @@ void benchFollowing(const Client &client, const QString &record)
     const int idle = std::max(0, followingProcesses - countProcesses() - 1);
     if (idle > 0 && !crowd.start(idle, followingLifetimeS))
         fail(QStringLiteral("cannot start %1 idle processes").arg(idle));
-    // A desktop's processes have run a while: a process new to the looks
-    // has its name read on each of them for its first seconds.
+    // A desktop's processes have run a while: the looks are timed once no
+    // process is new any more.
     sleep(crowdSettlingS);
     benchLook(client, record, idle);
     benchIdle("idle-cpu-60s", record, {offscreen}, {offscreen});

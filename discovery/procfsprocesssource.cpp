@@ -4,8 +4,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -67,66 +69,6 @@ std::wstring processName(int procFolder, const QByteArray &pid)
     return decoded(fileName(executable));
 }
 
-// The names read by earlier lists, by process id. A name costs a read of
-// the process's executable link; a look for clients every couple of seconds
-// over hundreds of processes spent nearly all its time reading names it had
-// read before. A process keeps its name until it replaces its program
-// (exec), which it does mostly soon after it starts (a shell's child, the
-// simulated client becoming LeagueClient.exe): a name is read on every list
-// while its process is new to the lists (first seen less than settlingFor
-// ago), and then again whenever its last read is older than trustedFor: a
-// program replaced later is seen within that time.
-// Kernel threads and ended processes, named by the empty string, are kept
-// alike.
-class NameCache
-{
-public:
-    std::wstring name(int procFolder, const char *pid, std::uint32_t id, Clock::time_point now)
-    {
-        const auto found = entries.find(id);
-        if (found != entries.end()) {
-            Entry &entry = found->second;
-            entry.seenOnList = list;
-            if (now - entry.firstSeen >= settlingFor && now - entry.readAt < trustedFor)
-                return entry.name;
-            entry.name = processName(procFolder, QByteArray(pid));
-            entry.readAt = now;
-            return entry.name;
-        }
-        const Entry entry{processName(procFolder, QByteArray(pid)), now, now, list};
-        entries.emplace(id, entry);
-        return entry.name;
-    }
-    // Starts a list; forget() then drops the processes it did not see.
-    void begin() { ++list; }
-    void forget()
-    {
-        for (auto it = entries.begin(); it != entries.end();)
-            it = it->second.seenOnList == list ? std::next(it) : entries.erase(it);
-    }
-
-    std::mutex mutex;
-
-private:
-    static constexpr std::chrono::seconds settlingFor{5};
-    static constexpr std::chrono::seconds trustedFor{60};
-    struct Entry
-    {
-        std::wstring name;
-        Clock::time_point firstSeen;
-        Clock::time_point readAt;
-        unsigned seenOnList = 0;
-    };
-    std::unordered_map<std::uint32_t, Entry> entries;
-    unsigned list = 0;
-};
-
-NameCache &names()
-{
-    static NameCache cache;
-    return cache;
-}
-
 bool isProcessId(const char *name)
 {
     if (*name == '\0')
@@ -137,6 +79,145 @@ bool isProcessId(const char *name)
     }
     return true;
 }
+
+// Whether the machine's processes may have changed since an earlier look:
+// /proc/loadavg ends in the number of tasks (threads included) and the last
+// process id handed out, "… 1/523 12345". While neither changed, no task
+// started (each takes a new id) and none ended (the count would drop).
+struct TaskStamp
+{
+    long tasks = -1;
+    long lastPid = -1;
+    bool valid() const { return tasks >= 0 && lastPid >= 0; }
+    bool operator==(const TaskStamp &other) const { return tasks == other.tasks && lastPid == other.lastPid; }
+};
+
+TaskStamp taskStamp()
+{
+    TaskStamp stamp;
+    const int file = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return stamp;
+    char text[128] = {};
+    const ssize_t length = read(file, text, sizeof text - 1);
+    close(file);
+    const char *slash = length > 0 ? std::strchr(text, '/') : nullptr;
+    if (!slash)
+        return stamp;
+    char *end = nullptr;
+    const long tasks = std::strtol(slash + 1, &end, 10);
+    if (end == slash + 1 || *end != ' ')
+        return stamp;
+    const char *pidText = end + 1;
+    const long lastPid = std::strtol(pidText, &end, 10);
+    if (end == pidText)
+        return stamp;
+    return {tasks, lastPid};
+}
+
+// What earlier lists read, kept for the next. A look for clients every
+// couple of seconds over hundreds of processes spent nearly all its time in
+// the kernel's walk of /proc and in reading each process's executable link.
+// So:
+// - While no process started or ended (taskStamp()), the last list stands,
+//   and /proc is not walked.
+// - A name is kept by process id. A process keeps its name until it
+//   replaces its program (exec), which it does mostly soon after it starts
+//   (a shell's child, the simulated client becoming LeagueClient.exe): a
+//   name is read on every list while its process is new to the lists
+//   (first seen less than settlingFor ago), and then again once its last
+//   read is older than trustedFor, so that a program replaced later is seen
+//   within that time. A list is walked anew whenever a name is due.
+// Kernel threads and ended processes, named by the empty string, are kept
+// alike.
+class ProcessCache
+{
+public:
+    bool list(std::vector<ProcessEntry> &entries)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const Clock::time_point now = Clock::now();
+        // Taken before the walk: a process that starts during it changes
+        // the stamp, and the next list walks again.
+        const TaskStamp stamp = taskStamp();
+        if (stamp.valid() && stamp == lastStamp && now < due) {
+            entries.insert(entries.end(), lastList.cbegin(), lastList.cend());
+            return true;
+        }
+        if (!walk(now))
+            return false;
+        lastStamp = stamp;
+        entries.insert(entries.end(), lastList.cbegin(), lastList.cend());
+        return true;
+    }
+
+private:
+    static constexpr std::chrono::seconds settlingFor{5};
+    static constexpr std::chrono::seconds trustedFor{60};
+    struct Entry
+    {
+        std::wstring name;
+        Clock::time_point firstSeen;
+        Clock::time_point readAt;
+        unsigned seenOnWalk = 0;
+    };
+
+    bool walk(Clock::time_point now)
+    {
+        if (proc)
+            rewinddir(proc);
+        else
+            proc = opendir("/proc");
+        if (!proc)
+            return false;
+        const int procFolder = dirfd(proc);
+        ++walks;
+        lastList.clear();
+        due = Clock::time_point::max();
+        while (const dirent *found = readdir(proc)) {
+            if (!isProcessId(found->d_name))
+                continue;
+            const auto id = std::uint32_t(std::strtoul(found->d_name, nullptr, 10));
+            const Entry &entry = read(procFolder, found->d_name, id, now);
+            const Clock::time_point settled = entry.firstSeen + settlingFor;
+            due = std::min(due, settled > now ? now : entry.readAt + trustedFor);
+            if (!entry.name.empty())
+                lastList.push_back({entry.name, id});
+        }
+        for (auto it = names.begin(); it != names.end();)
+            it = it->second.seenOnWalk == walks ? std::next(it) : names.erase(it);
+        return true;
+    }
+
+    const Entry &read(int procFolder, const char *pid, std::uint32_t id, Clock::time_point now)
+    {
+        const auto [found, added] = names.try_emplace(id);
+        Entry &entry = found->second;
+        entry.seenOnWalk = walks;
+        if (added)
+            entry.firstSeen = now;
+        else if (now - entry.firstSeen >= settlingFor && now - entry.readAt < trustedFor)
+            return entry;
+        entry.name = processName(procFolder, QByteArray(pid));
+        entry.readAt = now;
+        return entry;
+    }
+
+    std::mutex mutex;
+    std::unordered_map<std::uint32_t, Entry> names;
+    std::vector<ProcessEntry> lastList;
+    TaskStamp lastStamp;
+    Clock::time_point due;
+    unsigned walks = 0;
+    DIR *proc = nullptr; // kept open from one walk to the next
+};
+
+ProcessCache &processCache()
+{
+    static ProcessCache cache;
+    return cache;
+}
+
 
 bool isRefusal(int error)
 {
@@ -154,25 +235,7 @@ ProcessSource::CommandLineRead readFailure(int error)
 
 bool ProcfsProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
 {
-    DIR *proc = opendir("/proc");
-    if (!proc)
-        return false;
-    const int procFolder = dirfd(proc);
-    NameCache &cache = names();
-    const std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.begin();
-    const Clock::time_point now = Clock::now();
-    while (const dirent *entry = readdir(proc)) {
-        if (!isProcessId(entry->d_name))
-            continue;
-        const auto id = std::uint32_t(std::strtoul(entry->d_name, nullptr, 10));
-        const std::wstring name = cache.name(procFolder, entry->d_name, id, now);
-        if (!name.empty())
-            entries.push_back({name, id});
-    }
-    closedir(proc);
-    cache.forget();
-    return true;
+    return processCache().list(entries);
 }
 
 ProcessSource::Handle ProcfsProcessSource::openProcess(std::uint32_t pid, OpenFailure &failure)
