@@ -428,7 +428,9 @@ void benchDiscovery()
     printFigure("discovery", median(walks), pgrepWalk, "ms");
     std::printf("    %d processes in /proc (%d of them idle, started for this figure).\n",
                 processes, idleProcessCount);
-    note("ours: findRunningClients() in-process (one readlink of /proc/N/exe each; no command line read);");
+    note("ours: findRunningClients() in-process, its calls within a program's first seconds, when every");
+    note("      process is new to it: a walk of /proc and one readlink of /proc/N/exe each (no command");
+    note("      line read). Later looks walk only when a process started or ended: see look-500;");
     note("peer: pgrep -x LeagueClient.ex, matching the kernel's 15-character name, its whole run");
     std::printf("      minus that of pgrep -V (%.2f ms, its exec cost). Whatever its arguments, pgrep\n"
                 "      reads five files a process (stat, status, cmdline, cgroup, ctty).\n",
