@@ -11,11 +11,27 @@ if ! packaging/windows/toolchain.sh --check; then
          "(./run-windows.sh builds it once, about an hour on 2 cores, then the program)."
 fi
 vantorel_build build
-ctest --test-dir build --output-on-failure --no-tests=error
 
-# The same tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
-# a memory fault, undefined behaviour or a leak in any test or program they
-# start fails the run. The benchmarks are not needed there, nor the Debian
-# package test (label "package"): it would package the instrumented program.
-vantorel_build build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BUILD_BENCH=OFF
+# The same tests run again below, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: a memory fault, undefined behaviour or a leak
+# in any test or program they start fails the run. The benchmarks are not
+# needed there, nor the Debian package test (label "package"): it would
+# package the instrumented program. That build goes on at the lowest
+# priority while the first tests run, which spend most of their time
+# waiting on clients, timers and wine; its output is shown if it fails.
+sanitize_log=$(mktemp -t vantorel-sanitize-build.XXXXXX)
+(nice -n 19 bash -c '. tools/scripts/setup.sh && vantorel_build build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BUILD_BENCH=OFF' \
+    >"$sanitize_log" 2>&1) &
+sanitize_build=$!
+trap 'kill "$sanitize_build" 2>/dev/null || true; rm -f "$sanitize_log"' EXIT
+tests_status=0
+ctest --test-dir build --output-on-failure --no-tests=error || tests_status=$?
+sanitize_status=0
+wait "$sanitize_build" || sanitize_status=$?
+if [ "$sanitize_status" -ne 0 ]; then
+    cat "$sanitize_log"
+    echo "The sanitizer build failed." >&2
+fi
+[ "$tests_status" -eq 0 ] && [ "$sanitize_status" -eq 0 ] || exit 1
+
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -LE package
