@@ -11,11 +11,6 @@ const QString botsEnabledPath = QStringLiteral("/lol-lobby/v2/lobby/custom/bots-
 const QString availableBotsPath = QStringLiteral("/lol-lobby/v2/lobby/custom/available-bots");
 const QString addBotPath = QStringLiteral("/lol-lobby/v1/lobby/custom/bots");
 
-bool isSuccessStatus(int status)
-{
-    return status >= 200 && status < 300;
-}
-
 // Reads what the reply brought, and releases it.
 ClientReply takeAnswer(QNetworkReply *reply)
 {

@@ -8,6 +8,12 @@
 
 class QNetworkRequest;
 
+// Whether an HTTP status says the client did what it was asked.
+inline bool isSuccessStatus(int status)
+{
+    return status >= 200 && status < 300;
+}
+
 // The program's only HTTP client: one fixed TLS configuration and a JSON
 // content type on every request, and the body of every finished reply,
 // whatever its status, reported as text through result(). A reply that

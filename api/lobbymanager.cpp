@@ -206,7 +206,7 @@ void LobbyManager::finishQueueReply(QNetworkReply *reply, const QByteArray &body
     const RequestTag tag = tagOf(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     std::optional<QList<ClientQueue>> queues;
-    if (status >= 200 && status < 300)
+    if (isSuccessStatus(status))
         queues = decodeQueues(body);
     QueueListFailure failure;
     if (!queues) {

@@ -3,9 +3,6 @@
 #include "api/botfiller.h"
 #include "app/failurenote.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 const QString practiceLobbyBotsNote =
     QStringLiteral("提示：在正式服务器上，5V5训练模式只能由一名玩家与人机开始游戏，多名玩家时无法开始。");
 
@@ -23,14 +20,6 @@ OutcomeLine shaped(OutcomeLine::Tone tone, const QString &text)
 OutcomeLine noBots(const QString &why)
 {
     return shaped(OutcomeLine::Tone::Failure, QStringLiteral("无法添加人机：") + why);
-}
-
-// `refused`, and the member "message" of the client's error document after
-// it when the body is one.
-QString withClientMessage(const QString &refused, const QByteArray &body)
-{
-    const QString message = QJsonDocument::fromJson(body).object().value(QStringLiteral("message")).toString();
-    return message.isEmpty() ? refused : refused + QStringLiteral("：") + message;
 }
 
 // What the program was doing when the client answered.
@@ -69,7 +58,7 @@ QString failure(const BotFillResult &result, int timeoutSeconds)
 {
     if (result.outcome == Outcome::NoAnswer)
         return requestFailureSummary(result.reply.error, timeoutSeconds);
-    return withClientMessage(QStringLiteral("客户端拒绝了请求（HTTP %1）").arg(result.reply.httpStatus), result.reply.body);
+    return clientRefusedText(result.reply.httpStatus, result.reply.body);
 }
 
 OutcomeLine filled(const BotFillResult &result)
@@ -126,12 +115,12 @@ OutcomeLine botFillOutcome(const BotFillResult &result, int timeoutSeconds)
 OutcomeLine botDifficultiesFailure(const ClientReply &reply, int timeoutSeconds)
 {
     const QString failed = QStringLiteral("未能读取可选的人机：");
-    const bool success = reply.httpStatus >= 200 && reply.httpStatus < 300;
+    const bool success = isSuccessStatus(reply.httpStatus);
     QString why;
     if (reply.httpStatus == 0 || (success && reply.error != QNetworkReply::NoError))
         why = requestFailureSummary(reply.error, timeoutSeconds);
     else if (!success)
-        why = withClientMessage(QStringLiteral("客户端拒绝了请求（HTTP %1）").arg(reply.httpStatus), reply.body);
+        why = clientRefusedText(reply.httpStatus, reply.body);
     else
         why = QStringLiteral("客户端的回答不是人机列表（HTTP %1）").arg(reply.httpStatus);
     return shaped(OutcomeLine::Tone::Failure, failed + why);

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool isSuccessStatus(int status)
-{
-    return status >= 200 && status < 300;
-}
-
 // Whether waiting mends what the automatic read met, and for what: the
 // client's API refuses connections for some seconds after its process
 // appears, and answers the summoner read with 404 until somebody signs in.

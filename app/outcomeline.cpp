@@ -35,19 +35,6 @@ bool isErrorStatus(int status)
     return status >= 400;
 }
 
-bool isSuccessStatus(int status)
-{
-    return status >= 200 && status < 300;
-}
-
-// `refused`, and the member "message" of the client's error document after
-// it when the body is one.
-QString withClientMessage(const QString &refused, const QByteArray &body)
-{
-    const QString message = QJsonDocument::fromJson(body).object().value(QStringLiteral("message")).toString();
-    return message.isEmpty() ? refused : refused + QStringLiteral("：") + message;
-}
-
 // "极地大乱斗（450）", or "队列 4242" where nothing names it.
 QString namedQueue(const QueueCatalogue &catalogue, int id)
 {
@@ -139,6 +126,19 @@ QString cutToFit(QString text, int limit)
     return text;
 }
 
+// `refused`, and the member "message" of the client's error document after
+// it when the body is one.
+QString withClientMessage(const QString &refused, const QByteArray &body)
+{
+    const QString message = QJsonDocument::fromJson(body).object().value(QStringLiteral("message")).toString();
+    return message.isEmpty() ? refused : refused + QStringLiteral("：") + message;
+}
+
+QString clientRefusedText(int httpStatus, const QByteArray &body)
+{
+    return withClientMessage(QStringLiteral("客户端拒绝了请求（HTTP %1）").arg(httpStatus), body);
+}
+
 OutcomeLine readingSummonerLine()
 {
     return {OutcomeLine::Tone::Neutral, QStringLiteral("正在读取召唤师信息…")};
@@ -195,8 +195,7 @@ OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds)
     if (answer.httpStatus == 0)
         return failure(requestFailureSummary(answer.error, timeoutSeconds));
     if (isErrorStatus(answer.httpStatus)) {
-        return failure(withClientMessage(
-            QStringLiteral("未能读取召唤师信息：客户端拒绝了请求（HTTP %1）").arg(answer.httpStatus), answer.body));
+        return failure(QStringLiteral("未能读取召唤师信息：") + clientRefusedText(answer.httpStatus, answer.body));
     }
     const SummonerInfo info = SummonerInfo::fromJson(answer.body);
     if (!isSuccessStatus(answer.httpStatus) || info.displayName.isEmpty())

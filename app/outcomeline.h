@@ -27,6 +27,12 @@ constexpr int outcomeLineLimit = 200;
 // "…", never through a surrogate pair.
 QString cutToFit(QString text, int limit = outcomeLineLimit);
 
+// `refused`, and after it the member "message" of the client's error
+// document when `body` is one.
+QString withClientMessage(const QString &refused, const QByteArray &body);
+// "客户端拒绝了请求（HTTP 403）：…", the client's message after the status.
+QString clientRefusedText(int httpStatus, const QByteArray &body);
+
 // Sent, and waiting for the client.
 OutcomeLine readingSummonerLine();
 OutcomeLine creatingLobbyLine();

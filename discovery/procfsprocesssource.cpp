@@ -218,7 +218,6 @@ ProcessCache &processCache()
     return cache;
 }
 
-
 bool isRefusal(int error)
 {
     return error == EACCES || error == EPERM;

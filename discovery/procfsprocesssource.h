@@ -14,7 +14,7 @@
 //
 // Names are kept from one list to the next, for the processes still there,
 // and read again only as a process may have changed its program: a list
-// reads the names of new processes (see NameCache).
+// reads the names of new processes (see ProcessCache in the source).
 class ProcfsProcessSource : public ProcessSource
 {
 public:
