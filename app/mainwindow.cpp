@@ -18,7 +18,6 @@
 #include "app/outcomeline.h"
 #include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
-#include "discovery/lockfilereader.h"
 #include "ui/queuespanel.h"
 #include "ui/wrappedlabel.h"
 #include "ui_mainwindow.h"
@@ -47,12 +46,17 @@ QString shownResult(const QString &result)
         + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(result.size()).arg(shown);
 }
 
+// A summoner whose name could not be read. The id is kept: such a
+// summoner may still create lobbies.
+SummonerInfo namelessSummoner(const SummonerInfo &info)
+{
+    return SummonerInfo{unknownName, info.summonerId, 0, 0, 0};
+}
+
 // The start's summoner: nobody read, creation locked.
 SummonerInfo noSummoner()
 {
-    SummonerInfo info;
-    info.displayName = unknownName;
-    return info;
+    return namelessSummoner(SummonerInfo());
 }
 
 } // namespace
@@ -190,8 +194,8 @@ void MainWindow::onPhaseChanged(ChosenClient::Phase phase)
 void MainWindow::onSummonerAnswered(const ClientAnswer &answer, bool automatic)
 {
     const SummonerInfo info = SummonerInfo::fromJson(answer.body);
-    if (automatic)
-        showSummoner(info.displayName.isEmpty() ? SummonerInfo{unknownName, info.summonerId, 0, 0, 0} : info);
+    if (automatic && info.displayName.isEmpty())
+        showSummoner(namelessSummoner(info));
     else
         onSummonerInfo(info);
     showAnswer(answer.body, answer.error, answer.errorText);
@@ -258,9 +262,7 @@ void MainWindow::onSummonerInfo(const SummonerInfo &info)
 {
     SummonerInfo shown = info;
     if (shown.displayName.isEmpty()) {
-        // The id is kept: a summoner whose name could not be read may still
-        // create lobbies.
-        shown = SummonerInfo{unknownName, info.summonerId, 0, 0, 0};
+        shown = namelessSummoner(info);
         QMessageBox::critical(this, QStringLiteral("错误!"),
                               QStringLiteral("未能获取到正确的召唤师信息，请联系作者！"),
                               QMessageBox::Ok, QMessageBox::NoButton);
@@ -361,22 +363,12 @@ bool MainWindow::readSelectedClient()
         return false;
     }
     const ClientCredentials credentials = chosen->prepareForPress();
-    switch (credentials.outcome) {
-    case ClientCredentials::Outcome::Found:
+    if (credentials.found())
         return true;
-    case ClientCredentials::Outcome::CommandLineDenied:
-        refuse(QStringLiteral("错误!"), uxCommandLineDeniedText, this);
-        return false;
-    case ClientCredentials::Outcome::NoClient:
-        refuse(QStringLiteral("错误!"), LockFileReader::failureText(LockFileReader::Failure::Missing), nullptr);
-        return false;
-    case ClientCredentials::Outcome::LockfileUnopenable:
-        refuse(QStringLiteral("错误!"), LockFileReader::failureText(LockFileReader::Failure::Unopenable), nullptr);
-        return false;
-    case ClientCredentials::Outcome::LockfileMalformed:
-        refuse(QStringLiteral("错误!"), LockFileReader::failureText(LockFileReader::Failure::Malformed), nullptr);
-        return false;
-    }
+    // The lockfile's boxes have no parent, as the reader has always shown
+    // them; the denied box belongs to the window.
+    const bool denied = credentials.outcome == ClientCredentials::Outcome::CommandLineDenied;
+    refuse(QStringLiteral("错误!"), credentials.failureText(), denied ? this : nullptr);
     return false;
 }
 
@@ -388,11 +380,17 @@ void MainWindow::on_btn_getSummonerInfo_clicked()
     showOutcome(readingSummonerLine());
 }
 
-// A lobby press finds the summoner first: one of a client that has started
-// again since it was read is not this client's, and creation waits.
+// A lobby press finds the summoner first, then the client's credentials
+// afresh: a summoner of a client that has started again since it was read
+// is not this client's, and creation waits for the new one's.
+bool MainWindow::readyToCreate()
+{
+    return hasSummonerInfo() && readSelectedClient() && hasSummonerInfo();
+}
+
 void MainWindow::on_btn_createFromJson_clicked()
 {
-    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
+    if (!readyToCreate())
         return;
     chosen->api()->createLobbyFromJson(ui->textEdit_json->toPlainText(), chosen->nextTag(ChosenClient::Kind::Lobby));
     showOutcome(creatingLobbyLine());
@@ -400,7 +398,7 @@ void MainWindow::on_btn_createFromJson_clicked()
 
 void MainWindow::on_btn_createFromQueueId_clicked()
 {
-    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
+    if (!readyToCreate())
         return;
     const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
     chosen->api()->createLobbyFromQueueId(queueId, chosen->nextTag(ChosenClient::Kind::Lobby));
@@ -422,7 +420,7 @@ void MainWindow::on_btn_createFromQueueId_clicked()
 
 void MainWindow::on_btn_create5V5Tutorial_clicked()
 {
-    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
+    if (!readyToCreate())
         return;
     // Seeded from the current second at every press: two presses within one
     // second name their lobbies alike.
@@ -441,7 +439,7 @@ QT_WARNING_POP
 // which.
 void MainWindow::on_btn_fillBots_clicked()
 {
-    if (!hasSummonerInfo() || !readSelectedClient() || !hasSummonerInfo())
+    if (!readyToCreate())
         return;
     chosen->fillBots(ui->cbox_botDifficulty->currentData().toString());
     showOutcome(fillingBotsLine());

@@ -52,6 +52,7 @@ private slots:
 
 private:
     bool hasSummonerInfo();
+    bool readyToCreate();
     QString chosenPath() const;
     bool readSelectedClient();
     void refuse(const QString &title, const QString &text, QWidget *parent);

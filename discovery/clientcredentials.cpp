@@ -33,6 +33,23 @@ ClientCredentials fromLockFile(const QString &clientDir)
 
 } // namespace
 
+QString ClientCredentials::failureText() const
+{
+    switch (outcome) {
+    case Outcome::NoClient:
+        return LockFileReader::failureText(LockFileReader::Failure::Missing);
+    case Outcome::LockfileUnopenable:
+        return LockFileReader::failureText(LockFileReader::Failure::Unopenable);
+    case Outcome::LockfileMalformed:
+        return LockFileReader::failureText(LockFileReader::Failure::Malformed);
+    case Outcome::CommandLineDenied:
+        return uxCommandLineDeniedText;
+    case Outcome::Found:
+        break;
+    }
+    return QString();
+}
+
 ClientCredentials readClientCredentials(const QString &exePath)
 {
     const QString clientDir = clientFolder(exePath);

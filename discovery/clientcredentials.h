@@ -27,6 +27,8 @@ struct ClientCredentials
     QString pid;
 
     bool found() const { return outcome == Outcome::Found; }
+    // What the box of a press says when none were found; empty when found.
+    QString failureText() const;
     // The same run of the same client.
     bool sameAs(const ClientCredentials &other) const
     {

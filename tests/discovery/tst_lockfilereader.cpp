@@ -1,3 +1,4 @@
+#include "discovery/clientcredentials.h"
 #include "discovery/lockfilereader.h"
 #include "modalanswerer.h"
 
@@ -105,9 +106,18 @@ void TestLockFileReader::readsLockFile()
     // The same reader read another client before: nothing of it may stay.
     LockFileReader reader(nullptr);
     QVERIFY(reader.readLockFile(earlier.path()));
-    debugMessages.clear();
 
     ModalAnswerer answerer;
+    // A press finds the same credentials in the same folder, or has the
+    // words of the same box for its own, and shows none while it reads.
+    const ClientCredentials credentials = readClientCredentials(dir.filePath(QStringLiteral("LeagueClient.exe")));
+    QCOMPARE(credentials.found(), boxText.isEmpty());
+    QCOMPARE(credentials.failureText(), boxText);
+    if (credentials.found())
+        QCOMPARE((QStringList{credentials.port, credentials.password}), fields.mid(2, 2));
+    QCOMPARE(answerer.count(), 0);
+    debugMessages.clear();
+
     const bool ok = reader.readLockFile(dir.path());
 
     QCOMPARE(ok, boxText.isEmpty());
