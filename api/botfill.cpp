@@ -220,7 +220,7 @@ BotPlan planBots(const BotLobby &lobby, bool botsEnabled, const QList<AvailableB
         return plan;
     }
 
-    const int userTeam = lobby.localTeam == 200 ? 200 : 100;
+    const int userTeam = lobby.userTeam();
     for (const int teamId : {userTeam, 300 - userTeam}) {
         for (int seat = 0; seat < lobby.emptySeats(teamId); ++seat) {
             if (candidates.isEmpty()) {

@@ -27,6 +27,8 @@ struct BotLobby
     QSet<int> champions; // of the bots seated
 
     int emptySeats(int teamId) const;
+    // The team filled first: the local member's, 100 when it sits on neither.
+    int userTeam() const { return localTeam == 200 ? 200 : 100; }
 };
 
 // Decodes the answer to a lobby read that the client gave with a success

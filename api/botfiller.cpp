@@ -166,7 +166,7 @@ void BotFiller::onLobby(const ClientReply &answer)
         return;
     }
     lobby = *read;
-    current.userTeam = lobby.localTeam == 200 ? 200 : 100;
+    current.userTeam = lobby.userTeam();
     // Not a custom lobby, or a full one: nothing the client offers changes it.
     const BotPlan::Refusal refusal = lobbyRefusal(lobby);
     if (refusal != BotPlan::Refusal::None) {
