@@ -4,6 +4,7 @@
 VANTOREL_PACKAGES=(
     cmake make g++ pkg-config
     qtbase5-dev libqt5svg5-dev libssl-dev
+    libqt5websockets5-dev          # the client's event stream
     fonts-wqy-microhei
     binutils-mingw-w64-x86-64    # the Windows icon resource test
     g++-mingw-w64-x86-64 wine      # the Windows discovery test, run under wine
