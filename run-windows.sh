@@ -3,8 +3,9 @@
 # unzips (vantorel.exe with Qt, its plugins, OpenSSL 3 and the MinGW runtime
 # beside it), its zip, and the setup program that installs the same files.
 # Builds whatever is missing first, the toolchain included: OpenSSL and Qt
-# from Debian's sources, about 75 minutes on 2 cores the first time, kept in
-# /var/cache/vantorel afterwards.
+# from Debian's sources, about 75 minutes on 2 cores the first time, then Qt
+# WebSockets against it, a minute or two; both kept in /var/cache/vantorel
+# afterwards.
 #
 # The folder's path is the last line of the output. VANTOREL_WINDOWS_BUILD
 # moves the build folder (default build-windows).
@@ -14,6 +15,7 @@ cd "$(dirname "$0")"
 . tools/scripts/setup.sh
 vantorel_install   # mingw-w64 among them
 toolchain=$(packaging/windows/toolchain.sh)
+websockets=$(packaging/windows/qtwebsockets.sh)
 
 # Stripping a Windows program file writes the time into its header. With
 # one time for every strip (the last commit's), the folder, the zip and the
@@ -25,7 +27,8 @@ build=${VANTOREL_WINDOWS_BUILD:-build-windows}
 # programs that read the installed one as Windows does: the tests run them
 # under wine. None of them is installed.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DVANTOREL_WINDOWS_TOOLCHAIN="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DVANTOREL_WINDOWS_TOOLCHAIN="$toolchain" -DVANTOREL_WINDOWS_WEBSOCKETS="$websockets" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 folder=$(realpath -m "$build/vantorel-$(vantorel_project_version)-win64")

@@ -54,12 +54,12 @@ if(NOT CMAKE_CROSSCOMPILING)
     return()
 endif()
 
-# Cross-built with packaging/windows/toolchain.sh's Qt, which has no
-# windeployqt: what the program loads is named here, and nothing else.
-# The Qt libraries: the four it links, and Qt SVG, which the SVG plugins
-# link.
+# Cross-built with packaging/windows/toolchain.sh's Qt (and
+# packaging/windows/qtwebsockets.sh's module), which has no windeployqt:
+# what the program loads is named here, and nothing else. The Qt libraries:
+# the five it links, and Qt SVG, which the SVG plugins link.
 set(_vantorel_qt_dlls)
-foreach(_module Core Gui Widgets Network Svg)
+foreach(_module Core Gui Widgets Network WebSockets Svg)
     list(APPEND _vantorel_qt_dlls $<TARGET_FILE:Qt5::${_module}>)
 endforeach()
 install(FILES ${_vantorel_qt_dlls} DESTINATION ${VANTOREL_INSTALL_BINDIR})
