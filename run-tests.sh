@@ -5,10 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/scripts/setup.sh
 vantorel_install
-# The Windows program's session under wine needs the toolchain in its cache.
+# The Windows program's session under wine needs the toolchain in its cache,
+# Qt WebSockets included.
 if ! packaging/windows/toolchain.sh --check; then
     echo "Leaving out the Windows program's session under wine: its toolchain is not built" \
          "(./run-windows.sh builds it once, about an hour on 2 cores, then the program)."
+elif ! packaging/windows/qtwebsockets.sh --check; then
+    echo "Leaving out the Windows program's session under wine: its Qt WebSockets is not built" \
+         "(./run-windows.sh builds it once, a minute or two, then the program)."
 fi
 vantorel_build build
 
