@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
 #include "discovery/procfsprocesssource.h"
@@ -123,6 +124,17 @@ void TestClientDiscovery::findsTheSimulatedClientAndItsLockfile()
     QFile file(lockfile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(reader.port(), QString::fromUtf8(file.readAll()).section(QLatin1Char(':'), 2, 2));
+    QCOMPARE(reader.pid(), QString::number(client->processId()));
+    const ClientCredentials running = readClientCredentials(clientPath);
+    QVERIFY(running.found());
+    QCOMPARE(running.port, reader.port());
+
+    // Killed outright, it leaves its lockfile behind, naming a process that
+    // no longer runs: no client.
+    client->kill();
+    QVERIFY(client->waitForFinished());
+    QVERIFY(QFile::exists(lockfile));
+    QCOMPARE(readClientCredentials(clientPath).outcome, ClientCredentials::Outcome::NoClient);
 }
 
 // A process may end between being listed and being read, as clients do
