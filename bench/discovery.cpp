@@ -1,6 +1,6 @@
-// findRunningClients() over this machine's /proc, as the path list calls
-// it (LeagueClient.exe, and LeagueClientUx.exe of a client without the
-// first), timed in the process. Prints one line per call, then what the last call found:
+// findClientPaths("LeagueClient.exe") over this machine's /proc, as the path
+// list calls it (LeagueClient.exe, and LeagueClientUx.exe of a client without
+// the first), timed in the process. Prints one line per call, then what the last call found:
 //   walk <ns>
 //   found <number of paths>
 //
@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     QStringList paths;
     for (int i = 0; i < calls; ++i) {
         const std::int64_t start = Measure::nowNs();
-        paths = findRunningClients();
+        paths = findClientPaths(QStringLiteral("LeagueClient.exe"));
         std::printf("walk %lld\n", static_cast<long long>(Measure::nowNs() - start));
     }
     std::printf("found %d\n", int(paths.size()));

@@ -428,7 +428,7 @@ void benchDiscovery()
     printFigure("discovery", median(walks), pgrepWalk, "ms");
     std::printf("    %d processes in /proc (%d of them idle, started for this figure).\n",
                 processes, idleProcessCount);
-    note("ours: findRunningClients() in-process, its calls within a program's first seconds, when every");
+    note("ours: findClientPaths() in-process, its calls within a program's first seconds, when every");
     note("      process is new to it: a walk of /proc and one readlink of /proc/N/exe each (no command");
     note("      line read). Later looks walk only when a process started or ended: see look-500;");
     note("peer: pgrep -x LeagueClient.ex, matching the kernel's 15-character name, its whole run");
@@ -436,7 +436,7 @@ void benchDiscovery()
                 "      reads five files a process (stat, status, cmdline, cgroup, ctty).\n",
                 median(pgrepExec));
     printFigure("discovery-whole-commands", median(oursWhole), median(pgrepWhole), "ms");
-    note("spawn to exit: a program that calls findRunningClients once, beside pgrep -x LeagueClient.ex.");
+    note("spawn to exit: a program that calls findClientPaths once, beside pgrep -x LeagueClient.ex.");
     printFigure("discovery-vs-pidof", median(oursWhole), median(pidofWhole), "ms");
     note("the same program beside pidof LeagueClient.exe, a leaner peer (stat and the exe link).");
 }
@@ -600,7 +600,7 @@ void benchLook(const Client &client, const QString &record, int idle)
     std::printf("    %d to %d processes in /proc during the looks (%d of them idle, started for this figure).\n",
                 fewest, most, idle);
     note("ours: ChosenClient::lookNow() on the GUI thread, as its timer calls it every 2 s, following");
-    note("      the simulated client once its summoner and queue list are read: findClients() and the");
+    note("      the simulated client once its summoner and queue list are read: findClientPaths() and the");
     note("      lockfile's stamp; /proc is walked only when a process started or ended since the last");
     note("      look (/proc/loadavg), names read only of new processes. Looks and listings take turns,");
     note("      100 ms of event loop between turns, once the looking program has run 6 s.");

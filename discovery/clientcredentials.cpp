@@ -2,33 +2,71 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
 
 namespace {
 
-ClientCredentials fromLockFile(const QString &clientDir)
+ClientCredentials::Outcome outcomeOf(LockFileReader::Failure failure)
 {
-    ClientCredentials credentials;
-    const LockFileReader::Read read = LockFileReader::read(clientDir);
-    switch (read.failure) {
+    switch (failure) {
     case LockFileReader::Failure::None:
-        credentials.outcome = ClientCredentials::Outcome::Found;
-        credentials.port = read.fields.port;
-        credentials.password = read.fields.password;
-        credentials.pid = read.fields.pid;
-        break;
+        return ClientCredentials::Outcome::Found;
     case LockFileReader::Failure::Missing:
-        credentials.outcome = ClientCredentials::Outcome::NoClient;
-        break;
+        return ClientCredentials::Outcome::NoClient;
     case LockFileReader::Failure::Unopenable:
-        credentials.outcome = ClientCredentials::Outcome::LockfileUnopenable;
-        break;
+        return ClientCredentials::Outcome::LockfileUnopenable;
     case LockFileReader::Failure::Malformed:
-        credentials.outcome = ClientCredentials::Outcome::LockfileMalformed;
         break;
     }
+    return ClientCredentials::Outcome::LockfileMalformed;
+}
+
+// What a lockfile read found: its fields count only when it was read.
+ClientCredentials fromLockFile(LockFileReader::Failure failure, const QString &errorString, const QString &pid,
+                               const QString &port, const QString &password)
+{
+    ClientCredentials credentials;
+    credentials.outcome = outcomeOf(failure);
+    credentials.lockfileError = errorString;
+    if (credentials.found()) {
+        credentials.pid = pid;
+        credentials.port = port;
+        credentials.password = password;
+    }
     return credentials;
+}
+
+// The lockfile's credentials, through the reader of a press, whose box
+// says what failed, or quietly.
+ClientCredentials fromLockFile(const QString &clientDir, LockFileReader *reader)
+{
+    if (!reader) {
+        const LockFileReader::Read read = LockFileReader::read(clientDir);
+        return fromLockFile(read.failure, read.errorString, read.fields.pid, read.fields.port, read.fields.password);
+    }
+    reader->readLockFile(clientDir);
+    ClientCredentials credentials =
+        fromLockFile(reader->failure(), reader->errorString(), reader->pid(), reader->port(), reader->password());
+    credentials.failureShown = !credentials.found();
+    return credentials;
+}
+
+// Whether the lockfile read names a process that no longer runs: one left
+// behind by a client killed outright, naming a port nobody listens on. A
+// pid that is no whole number can be asked nothing.
+bool isLeftBehind(const ClientCredentials &read)
+{
+    if (!read.found())
+        return false;
+    const bool digits = std::all_of(read.pid.cbegin(), read.pid.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool ok = false;
+    const uint pid = read.pid.toUInt(&ok, 10);
+    return digits && ok && !isProcessRunning(pid);
 }
 
 } // namespace
@@ -50,14 +88,18 @@ QString ClientCredentials::failureText() const
     return QString();
 }
 
-ClientCredentials readClientCredentials(const QString &exePath)
+ClientCredentials readClientCredentials(const QString &exePath, LockFileReader *reader)
 {
     const QString clientDir = clientFolder(exePath);
     // The lockfile first. The Chinese servers' client keeps none; its
     // window, LeagueClientUx.exe, is started with the same credentials on
-    // its command line.
-    if (LockFileReader::hasLockFile(clientDir))
-        return fromLockFile(clientDir);
+    // its command line. A lockfile left behind is as none.
+    if (LockFileReader::hasLockFile(clientDir)) {
+        const ClientCredentials fromFile = fromLockFile(clientDir, reader);
+        if (!isLeftBehind(fromFile))
+            return fromFile;
+        qDebug().noquote() << "lockfile left behind: its process" << fromFile.pid << "no longer runs";
+    }
 
     ClientCredentials credentials;
     credentials.source = ClientCredentials::Source::CommandLine;

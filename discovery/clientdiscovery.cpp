@@ -19,7 +19,6 @@ const QString uxCommandLineDeniedText = QStringLiteral(
 
 namespace {
 
-const std::wstring clientExeName = L"LeagueClient.exe";
 const std::wstring uxExeName = L"LeagueClientUx.exe";
 
 std::function<std::unique_ptr<ProcessSource>()> &sourceFactory()
@@ -33,14 +32,6 @@ std::unique_ptr<ProcessSource> processSource()
     if (sourceFactory())
         return sourceFactory()();
     return std::make_unique<SystemProcessSource>();
-}
-
-QStringList toStringList(const std::vector<std::wstring> &paths)
-{
-    QStringList list;
-    for (const std::wstring &path : paths)
-        list.append(QString::fromStdWString(path));
-    return list;
 }
 
 // What is cut off a client's executable path to get its folder: the length
@@ -85,28 +76,25 @@ QString folderOf(const QString &exePath)
 
 } // namespace
 
-QStringList findClientPaths(const QString &exeName)
+QStringList findClientPaths(const QString &exeName, QList<RunningClient> *clients)
 {
     const std::unique_ptr<ProcessSource> source = processSource();
-    return toStringList(findExecutablePaths(*source, exeName.toStdWString()));
-}
-
-QStringList findRunningClients()
-{
-    const std::unique_ptr<ProcessSource> source = processSource();
-    return toStringList(findClientExecutables(*source, clientExeName, uxExeName));
-}
-
-QList<RunningClient> findClients()
-{
-    const std::unique_ptr<ProcessSource> source = processSource();
-    QList<RunningClient> clients;
-    for (const ClientProcesses &found : findClientProcesses(*source, clientExeName, uxExeName)) {
-        clients.append({QString::fromStdWString(found.path),
-                        QList<quint32>(found.clientPids.begin(), found.clientPids.end()),
-                        QList<quint32>(found.uxPids.begin(), found.uxPids.end())});
+    QStringList paths;
+    if (clients)
+        clients->clear();
+    for (const ClientProcesses &found : findClientProcesses(*source, exeName.toStdWString(), uxExeName)) {
+        paths.append(QString::fromStdWString(found.path));
+        if (clients) {
+            clients->append({paths.last(), QList<quint32>(found.clientPids.begin(), found.clientPids.end()),
+                             QList<quint32>(found.uxPids.begin(), found.uxPids.end())});
+        }
     }
-    return clients;
+    return paths;
+}
+
+bool isProcessRunning(quint32 pid)
+{
+    return processSource()->processRuns(pid);
 }
 
 QString clientFolder(const QString &exePath)

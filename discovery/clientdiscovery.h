@@ -12,28 +12,27 @@
 
 class ProcessSource;
 
-// Full executable paths of the running processes whose executable file is
-// named exeName, without duplicates, in the order the system lists them.
-// An entry is empty for a process whose path could not be read.
-QStringList findClientPaths(const QString &exeName);
-
-// The running clients as the path list shows them: each by the path of
-// LeagueClient.exe in its folder, whether that program runs or only the
-// client's window, LeagueClientUx.exe, does (as in the Chinese servers'
-// build, which may run without it). Otherwise as findClientPaths().
-QStringList findRunningClients();
-
 // One running client: the path the list shows it by, and the processes
 // that run from its folder.
 struct RunningClient
 {
     QString exePath;
-    QList<quint32> clientPids; // LeagueClient.exe
+    QList<quint32> clientPids; // exeName, LeagueClient.exe for the window's list
     QList<quint32> uxPids;     // LeagueClientUx.exe, its window
 };
 
-// findRunningClients() with the processes behind each entry.
-QList<RunningClient> findClients();
+// The running clients as the path list shows them: each by the full path
+// of exeName in its folder, whether that program runs or only the client's
+// window, LeagueClientUx.exe, does (as in the Chinese servers' build, which
+// may run without it). Each path once, in the order in which the system
+// lists the first process of it; an entry is empty for the processes whose
+// path could not be read. When `clients` is given, it is set to the same
+// entries with the processes behind each. One listing of the processes.
+QStringList findClientPaths(const QString &exeName, QList<RunningClient> *clients = nullptr);
+
+// Whether the process of that id runs: there, not ended, and a process
+// rather than a thread. One that this program may not look at runs.
+bool isProcessRunning(quint32 pid);
 
 // The folder of a client, from the path of its LeagueClient.exe as the list
 // shows it or as the user typed it: the path less its last 17 characters,

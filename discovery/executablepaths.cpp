@@ -146,38 +146,7 @@ std::wstring besideInFolder(const std::wstring &path, const std::wstring &name)
     return path.substr(0, separator + 1) + name;
 }
 
-void appendOnce(std::vector<std::wstring> &paths, const std::wstring &path)
-{
-    if (std::find(paths.begin(), paths.end(), path) == paths.end())
-        paths.push_back(path);
-}
-
 } // namespace
-
-std::vector<std::wstring> findExecutablePaths(ProcessSource &source, const std::wstring &exeName)
-{
-    std::vector<std::wstring> paths;
-    if (exeName.size() >= nameCapacity)
-        return paths;
-    std::vector<ProcessEntry> processes;
-    if (!source.listProcesses(processes))
-        return paths;
-    for (const ProcessEntry &process : processes) {
-        if (process.exeFile != exeName)
-            continue;
-        appendOnce(paths, executablePath(source, process.pid));
-    }
-    return paths;
-}
-
-std::vector<std::wstring> findClientExecutables(ProcessSource &source, const std::wstring &clientName,
-                                                const std::wstring &uxName)
-{
-    std::vector<std::wstring> paths;
-    for (const ClientProcesses &client : findClientProcesses(source, clientName, uxName))
-        paths.push_back(client.path);
-    return paths;
-}
 
 std::vector<ClientProcesses> findClientProcesses(ProcessSource &source, const std::wstring &clientName,
                                                  const std::wstring &uxName)

@@ -10,36 +10,26 @@
 
 class ProcessSource;
 
-// The full paths, in drive-letter form, of the running processes whose
-// executable file is named exeName (compared case-sensitively), each path
-// once, in the order in which the source lists the processes.
-//
-// A process that cannot be opened or read, or whose drive mapping breaks
-// off at a drive without a device name, contributes an empty path; one
-// whose volume no drive letter stands for keeps the device form. A name
-// of 50 or more characters matches nothing.
-std::vector<std::wstring> findExecutablePaths(ProcessSource &source,
-                                              const std::wstring &exeName);
-
-// The clients that run, each by the path of its clientName: a process named
-// clientName by its own path, one named uxName (the client's window, which
-// runs from the same folder) by the path of clientName beside it. Each path
-// once, in the source's order, with the rules of findExecutablePaths(); so a
-// client of which both run is listed once, and one of which only the window
-// runs is listed all the same.
-std::vector<std::wstring> findClientExecutables(ProcessSource &source, const std::wstring &clientName,
-                                                const std::wstring &uxName);
-
 // The processes of one client, found by the folder they run from.
 struct ClientProcesses
 {
-    std::wstring path;                     // of clientName in the folder, as findClientExecutables() lists it
+    std::wstring path;                     // of clientName in the client's folder
     std::vector<std::uint32_t> clientPids; // processes named clientName
     std::vector<std::uint32_t> uxPids;     // processes named uxName, the client's window
 };
 
-// findClientExecutables() with the processes behind each path, in the
-// source's order. Processes whose path cannot be read share the empty path.
+// The clients that run, in the order in which the source lists their first
+// process, with the processes behind each. A process named clientName
+// (compared case-sensitively) gives its client by its own path, in
+// drive-letter form; one named uxName, the client's window, which runs from
+// the same folder, gives it by the path of clientName beside it. So a client
+// of which both run is listed once, and one of which only the window runs
+// is listed all the same.
+//
+// A process that cannot be opened or read, or whose drive mapping breaks
+// off at a drive without a device name, gives the empty path, which all
+// such processes share; one whose volume no drive letter stands for keeps
+// the device form. A name of 50 or more characters matches nothing.
 std::vector<ClientProcesses> findClientProcesses(ProcessSource &source, const std::wstring &clientName,
                                                  const std::wstring &uxName);
 

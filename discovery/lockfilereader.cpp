@@ -78,11 +78,10 @@ QString LockFileReader::failureText(Failure failure)
 
 bool LockFileReader::readLockFile(const QString &clientDir)
 {
-    const Read result = read(clientDir);
-    fields = result.fields;
-    if (result.failure != Failure::None)
-        QMessageBox::warning(nullptr, QStringLiteral("错误!"), failureText(result.failure));
-    return result.failure == Failure::None;
+    last = read(clientDir);
+    if (last.failure != Failure::None)
+        QMessageBox::warning(nullptr, QStringLiteral("错误!"), failureText(last.failure));
+    return last.failure == Failure::None;
 }
 
 LockFileReader::Read LockFileReader::read(const QString &clientDir)
@@ -99,6 +98,7 @@ LockFileReader::Read LockFileReader::read(const QString &clientDir)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.failure = Failure::Unopenable;
+        result.errorString = file.errorString();
         return result;
     }
     const QString content = QString::fromUtf8(file.readAll());
@@ -122,12 +122,27 @@ LockFileReader::Read LockFileReader::read(const QString &clientDir)
     return result;
 }
 
+LockFileReader::Failure LockFileReader::failure() const
+{
+    return last.failure;
+}
+
+QString LockFileReader::errorString() const
+{
+    return last.errorString;
+}
+
+QString LockFileReader::pid() const
+{
+    return last.fields.pid;
+}
+
 QString LockFileReader::port() const
 {
-    return fields.port;
+    return last.fields.port;
 }
 
 QString LockFileReader::password() const
 {
-    return fields.password;
+    return last.fields.password;
 }

@@ -33,6 +33,9 @@ public:
     {
         Failure failure = Failure::None;
         Fields fields; // "unknow" in all five after a failure
+        // Why the file could not be opened, in the system's words
+        // (Unopenable); empty otherwise.
+        QString errorString;
     };
 
     // When and how large the lockfile was last written: a client that
@@ -47,6 +50,8 @@ public:
 
     explicit LockFileReader(QObject *parent);
 
+    // Reads the lockfile, for a press: a failure is shown in a box. The
+    // accessors below give what this read found.
     bool readLockFile(const QString &clientDir);
     // The same read, without a box.
     static Read read(const QString &clientDir);
@@ -56,12 +61,15 @@ public:
     static Stamp stamp(const QString &clientDir);
     // What the box says of a failure.
     static QString failureText(Failure failure);
+    Failure failure() const;
+    QString errorString() const;
+    QString pid() const;
     QString port() const;
     QString password() const;
 
 private:
-    // Null until the first read.
-    Fields fields;
+    // Null fields until the first read.
+    Read last;
 };
 
 #endif

@@ -72,6 +72,13 @@ public:
     // (splitWindowsCommandLine); other systems keep them apart.
     virtual CommandLineRead commandLine(Handle process, std::vector<std::wstring> &arguments) = 0;
 
+    // Whether a process of this id runs: it is there and has not ended. One
+    // that has ended while something still holds it (a zombie, an open
+    // handle) does not run; one this program may not look at does, since
+    // the system only refuses what is there. A client killed outright
+    // leaves its lockfile behind, naming a process that this tells gone.
+    virtual bool processRuns(std::uint32_t pid) = 0;
+
 protected:
     // Writes text and its terminator when both fit, as the system's calls
     // do, and returns the length of text; 0 when the buffer is too small.

@@ -230,6 +230,18 @@ ProcessSource::CommandLineRead readFailure(int error)
                             : ProcessSource::CommandLineRead::Failed;
 }
 
+// The value of a "Name:\tvalue" line of a /proc status file; empty when
+// it has none.
+QByteArray statusField(const QByteArray &status, const char *name)
+{
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : status.split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed();
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 bool ProcfsProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
@@ -302,4 +314,31 @@ ProcessSource::CommandLineRead ProcfsProcessSource::commandLine(Handle process,
     for (const QByteArray &argument : content.split('\0'))
         arguments.push_back(decoded(argument));
     return CommandLineRead::Read;
+}
+
+bool ProcfsProcessSource::processRuns(std::uint32_t pid)
+{
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/status";
+    const int file = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return isRefusal(errno);
+    // State and Tgid come in the first few lines.
+    QByteArray status(4096, Qt::Uninitialized);
+    ssize_t length;
+    do
+        length = read(file, status.data(), std::size_t(status.size()));
+    while (length < 0 && errno == EINTR);
+    const int readError = length < 0 ? errno : 0;
+    close(file);
+    if (length < 0)
+        return isRefusal(readError);
+    status.truncate(int(length));
+    // A thread's id opens a folder of its own, though it is hidden from the
+    // list; a lockfile names a process.
+    if (statusField(status, "Tgid") != QByteArray::number(pid))
+        return false;
+    // "Z (zombie)": ended, waiting for its parent to take its exit code;
+    // "X (dead)": on its way out.
+    const QByteArray state = statusField(status, "State");
+    return !state.isEmpty() && !state.startsWith('Z') && !state.startsWith('X');
 }

@@ -30,6 +30,11 @@ public:
     // From the process's cmdline file, its arguments apart, each ended by
     // a NUL.
     CommandLineRead commandLine(Handle process, std::vector<std::wstring> &arguments) override;
+    // From the process's status file: there, a process of its own rather
+    // than a thread of another (whose ids open /proc folders too), and
+    // neither a zombie nor dead. A status this program may not read is of
+    // a process that is there.
+    bool processRuns(std::uint32_t pid) override;
 };
 
 #endif

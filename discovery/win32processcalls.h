@@ -7,12 +7,12 @@
 // After windows.h, which it needs.
 #include <winternl.h>
 
-// The system calls on which Win32ProcessSource opens a process and reads
-// its command line, and whose answers decide what it reports: one member
-// each, with the call's own parameters and meaning, so that a test can
-// answer in the system's place what no system at hand answers (the
-// question that wine does not know, a refusal, a process that ends on the
-// way). systemProcessCalls() holds the system's own.
+// The system calls on which Win32ProcessSource opens a process, reads its
+// command line and tells whether it runs, and whose answers decide what it
+// reports: one member each, with the call's own parameters and meaning, so
+// that a test can answer in the system's place what no system at hand
+// answers (the question that wine does not know, a refusal, a process that
+// ends on the way). systemProcessCalls() holds the system's own.
 struct Win32ProcessCalls
 {
     // ntdll's NtQueryInformationProcess, with the class as a plain number
@@ -26,6 +26,7 @@ struct Win32ProcessCalls
     std::function<DWORD()> getLastError;
     std::function<BOOL(HANDLE process, LPDWORD exitCode)> getExitCodeProcess;
     std::function<DWORD(HANDLE process)> getProcessId;
+    std::function<DWORD(HANDLE handle, DWORD milliseconds)> waitForSingleObject;
 };
 
 const Win32ProcessCalls &systemProcessCalls();

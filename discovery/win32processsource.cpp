@@ -239,6 +239,15 @@ CommandLineRead parametersCommandLine(const Win32ProcessCalls &calls, HANDLE pro
     return CommandLineRead::Read;
 }
 
+// Whether an opened process's exit code says that it runs. A process may
+// end with the code STILL_ACTIVE itself, which only a wait tells apart; a
+// code that cannot be had proves nothing, and the process is taken to run.
+bool exitCodeSaysRunning(const Win32ProcessCalls &calls, HANDLE process)
+{
+    DWORD exitCode = 0;
+    return !calls.getExitCodeProcess(process, &exitCode) || exitCode == STILL_ACTIVE;
+}
+
 // ntdll's NtQueryInformationProcess, found at run time in ntdll.dll, which
 // every process has loaded: linking ntdll's import library is then not
 // needed. Null should ntdll lack it.
@@ -266,6 +275,7 @@ const Win32ProcessCalls &systemProcessCalls()
         system.getLastError = GetLastError;
         system.getExitCodeProcess = GetExitCodeProcess;
         system.getProcessId = GetProcessId;
+        system.waitForSingleObject = WaitForSingleObject;
         return system;
     }();
     return calls;
@@ -350,4 +360,34 @@ ProcessSource::CommandLineRead Win32ProcessSource::readCommandLine(Handle proces
     }
     taken = CommandLineWay::Parameters;
     return parametersCommandLine(calls, toHandle(process), line);
+}
+
+bool Win32ProcessSource::processRuns(std::uint32_t pid)
+{
+    // A wait tells exactly whether the process has ended, and needs
+    // SYNCHRONIZE. Whether a client that runs with higher rights grants this
+    // program that right is up to the client; it grants the limited right,
+    // on which the exit code is read instead.
+    if (const HANDLE process = calls.openProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
+        const CallsHandle opened(calls, process);
+        switch (calls.waitForSingleObject(process, 0)) {
+        case WAIT_TIMEOUT:
+            return true;
+        case WAIT_OBJECT_0:
+            return false;
+        default:
+            return exitCodeSaysRunning(calls, process);
+        }
+    }
+    // Anything but a refusal, ERROR_INVALID_PARAMETER above all, says that
+    // no process has that id.
+    if (calls.getLastError() != ERROR_ACCESS_DENIED)
+        return false;
+    const HANDLE process = calls.openProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    // Refused even the limited right (a process the system guards): the
+    // system refuses only what is there.
+    if (!process)
+        return calls.getLastError() == ERROR_ACCESS_DENIED;
+    const CallsHandle opened(calls, process);
+    return exitCodeSaysRunning(calls, process);
 }

@@ -35,6 +35,10 @@ public:
     // Windows, wine 8) reads it from the process's parameters in its
     // memory, which needs more rights of the process than the question.
     CommandLineRead commandLine(Handle process, std::vector<std::wstring> &arguments) override;
+    // Opened with the limited right and SYNCHRONIZE, it runs while a wait
+    // for it times out at once; where only the limited right is granted,
+    // while its exit code says STILL_ACTIVE. Refused even that, it is there.
+    bool processRuns(std::uint32_t pid) override;
 
     // commandLine() before the splitting: the line as the process holds
     // it, and in `taken` the way that gave the answer, whatever the answer.

@@ -81,6 +81,11 @@ public:
     std::size_t logicalDriveStrings(wchar_t *, std::size_t) override { return 0; }
     std::size_t dosDeviceName(const wchar_t *, wchar_t *, std::size_t) override { return 0; }
     CommandLineRead commandLine(Handle, std::vector<std::wstring> &) override { return CommandLineRead::Failed; }
+    // The client runs, and so does this test, whose id the lockfiles name.
+    bool processRuns(std::uint32_t pid) override
+    {
+        return pid == clientPid || pid == std::uint32_t(QCoreApplication::applicationPid());
+    }
 
 private:
     static constexpr std::uint32_t clientPid = 4242;
@@ -306,7 +311,7 @@ void TestMainWindow::startUp()
     QStringList listed;
     for (int i = 0; i < paths->count(); ++i)
         listed.append(paths->itemText(i));
-    QCOMPARE(listed, findRunningClients());
+    QCOMPARE(listed, findClientPaths(QStringLiteral("LeagueClient.exe")));
     QCOMPARE(answerer->count(), 1);
 }
 

@@ -1,9 +1,12 @@
 #include "fakeprocesssource.h"
 
+#include <algorithm>
+
 #include "discovery/commandline.h"
 
 bool FakeProcessSource::listProcesses(std::vector<ProcessEntry> &entries)
 {
+    ++listed;
     if (machine.snapshotFails)
         return false;
     for (const auto &process : machine.processes)
@@ -88,6 +91,16 @@ ProcessSource::CommandLineRead FakeProcessSource::commandLine(Handle process,
         return CommandLineRead::Failed;
     arguments = splitWindowsCommandLine(machine.commandLines.value(pid).toStdWString());
     return CommandLineRead::Read;
+}
+
+bool FakeProcessSource::processRuns(std::uint32_t pid)
+{
+    if (machine.openDenied.contains(pid))
+        return true;
+    if (machine.unopenable.contains(pid))
+        return false;
+    return std::any_of(machine.processes.cbegin(), machine.processes.cend(),
+                       [pid](const QPair<QString, quint32> &process) { return process.second == pid; });
 }
 
 QStringList FakeProcessSource::handleFaults() const

@@ -5,9 +5,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
 #include "discovery/procfsprocesssource.h"
@@ -25,10 +31,14 @@ private slots:
     void findsTheSimulatedClientAndItsLockfile();
     void processThatEndedHasNoPath();
     void listsFollowProcessesThatStartAndChangeTheirProgram();
+    void processRuns_data();
+    void processRuns();
+    void processThatMayNotBeLookedAtRuns();
 
 private:
     QString copyIdleProgram(const QString &folder, const QString &name);
     QProcess *start(const QString &program, const QStringList &arguments = {QStringLiteral("600")});
+    static quint32 endedProcess();
 
     std::unique_ptr<QTemporaryDir> dir;
     std::vector<std::unique_ptr<QProcess>> processes;
@@ -114,6 +124,17 @@ void TestClientDiscovery::findsTheSimulatedClientAndItsLockfile()
     QFile file(lockfile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(reader.port(), QString::fromUtf8(file.readAll()).section(QLatin1Char(':'), 2, 2));
+    QCOMPARE(reader.pid(), QString::number(client->processId()));
+    const ClientCredentials running = readClientCredentials(clientPath);
+    QVERIFY(running.found());
+    QCOMPARE(running.port, reader.port());
+
+    // Killed outright, it leaves its lockfile behind, naming a process that
+    // no longer runs: no client.
+    client->kill();
+    QVERIFY(client->waitForFinished());
+    QVERIFY(QFile::exists(lockfile));
+    QCOMPARE(readClientCredentials(clientPath).outcome, ClientCredentials::Outcome::NoClient);
 }
 
 // A process may end between being listed and being read, as clients do
@@ -176,6 +197,147 @@ void TestClientDiscovery::listsFollowProcessesThatStartAndChangeTheirProgram()
     QVERIFY(later->waitForFinished());
     QCOMPARE(listed(laterPath), 0);
     QCOMPARE(listed(clientPath), 1);
+}
+
+// The id of a process that was started and has ended since.
+quint32 TestClientDiscovery::endedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/true"), QStringList());
+    if (!process.waitForStarted())
+        return 0;
+    const auto pid = quint32(process.processId());
+    return process.waitForFinished() ? pid : 0;
+}
+
+enum class Subject { ThisProgram, OtherProgram, Ended, Zombie, Thread, IdZero };
+Q_DECLARE_METATYPE(Subject)
+
+// Whether a process runs, from /proc: through the source, and through the
+// function the program calls.
+void TestClientDiscovery::processRuns_data()
+{
+    QTest::addColumn<Subject>("subject");
+    QTest::addColumn<bool>("runs");
+
+    QTest::newRow("this program") << Subject::ThisProgram << true;
+    QTest::newRow("another program") << Subject::OtherProgram << true;
+    QTest::newRow("a process that ended") << Subject::Ended << false;
+    // Ended, its exit code not yet taken by its parent: still in /proc.
+    QTest::newRow("a zombie") << Subject::Zombie << false;
+    // A thread's id opens a /proc folder too, but names no process.
+    QTest::newRow("a thread of this program") << Subject::Thread << false;
+    QTest::newRow("id 0") << Subject::IdZero << false;
+}
+
+void TestClientDiscovery::processRuns()
+{
+    QFETCH(Subject, subject);
+    QFETCH(bool, runs);
+
+    quint32 pid = 0;
+    pid_t zombie = 0;
+    std::promise<void> threadMayEnd;
+    std::thread thread;
+    switch (subject) {
+    case Subject::ThisProgram:
+        pid = quint32(QCoreApplication::applicationPid());
+        break;
+    case Subject::OtherProgram: {
+        QProcess *other = start(QStringLiteral("/bin/sleep"));
+        QVERIFY(other);
+        pid = quint32(other->processId());
+        break;
+    }
+    case Subject::Ended:
+        pid = endedProcess();
+        QVERIFY(pid != 0);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
+        break;
+    case Subject::Zombie: {
+        zombie = fork();
+        QVERIFY(zombie >= 0);
+        if (zombie == 0)
+            _exit(0);
+        pid = quint32(zombie);
+        const auto state = [pid] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            // "pid (name) state ...": the name may hold anything but ends at the last ')'.
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            return line.mid(line.lastIndexOf(") ") + 2, 1);
+        };
+        QVERIFY(QTest::qWaitFor([&] { return state() == "Z"; }, 5000));
+        break;
+    }
+    case Subject::Thread: {
+        std::promise<pid_t> id;
+        std::future<pid_t> idTaken = id.get_future();
+        thread = std::thread([&id, mayEnd = threadMayEnd.get_future()] {
+            id.set_value(gettid());
+            mayEnd.wait();
+        });
+        pid = quint32(idTaken.get());
+        break;
+    }
+    case Subject::IdZero:
+        break;
+    }
+
+    const bool fromSource = ProcfsProcessSource().processRuns(pid);
+    const bool fromProgram = isProcessRunning(pid);
+    const bool inProc = QFileInfo::exists(QStringLiteral("/proc/%1/status").arg(pid));
+    if (thread.joinable()) {
+        threadMayEnd.set_value();
+        thread.join();
+    }
+    if (zombie > 0)
+        QCOMPARE(waitpid(zombie, nullptr, 0), zombie);
+    // The thread and the zombie are there to be mistaken for processes.
+    if (subject == Subject::Thread || subject == Subject::Zombie)
+        QVERIFY(inProc);
+    QCOMPARE(fromSource, runs);
+    QCOMPARE(fromProgram, runs);
+}
+
+// A process that this program may not look at runs: there, as far as the
+// system lets it be seen. The probe runs as another user in a mount
+// namespace whose /proc refuses other users' processes (hidepid=1), and
+// looks at this test, and at a process that ended.
+void TestClientDiscovery::processThatMayNotBeLookedAtRuns()
+{
+    QProcess namespaceTry;
+    namespaceTry.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                                   QStringLiteral("private"), QStringLiteral("true")});
+    if (!namespaceTry.waitForFinished() || namespaceTry.exitStatus() != QProcess::NormalExit
+        || namespaceTry.exitCode() != 0)
+        QSKIP("mount namespaces are not open to this test");
+
+    // The build folder may be closed to the other user.
+    const QString probe = dir->filePath(QStringLiteral("procruns"));
+    QVERIFY(QFile::copy(QStringLiteral(PROCRUNS_PROGRAM), probe));
+    QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadOther | QFile::ExeOther));
+    const quint32 ended = endedProcess();
+    QVERIFY(ended != 0);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+
+    // Private, so that the mount never reaches this machine's own /proc.
+    const QString script = QStringLiteral("mount -t proc -o hidepid=1 proc /proc || exit 77\n"
+                                          "exec setpriv --reuid=65534 --regid=65534 --clear-groups -- \"$@\"");
+    QProcess run;
+    run.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                          QStringLiteral("private"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                          script, QStringLiteral("sh"), probe, self, QString::number(ended)});
+    QVERIFY(run.waitForFinished());
+    if (run.exitCode() == 77)
+        QSKIP("/proc cannot be mounted in a namespace here");
+    QCOMPARE(run.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    // Refused, and so there.
+    QVERIFY2(lines.at(0).startsWith(self + QStringLiteral(" runs ")) && !lines.at(0).endsWith(QStringLiteral(" readable")),
+             qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).startsWith(QString::number(ended) + QStringLiteral(" gone ")), qPrintable(lines.at(1)));
 }
 
 QTEST_GUILESS_MAIN(TestClientDiscovery)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "discovery/clientdiscovery.h"
 #include "discovery/executablepaths.h"
 #include "fakeprocesssource.h"
 
@@ -11,10 +12,13 @@ class TestExecutablePaths : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void search_data();
     void search();
     void clientList_data();
     void clientList();
+    void processRuns_data();
+    void processRuns();
     void uxCredentials_data();
     void uxCredentials();
 };
@@ -67,6 +71,11 @@ QString uxLine(const QString &port, const QString &token)
 }
 
 } // namespace
+
+void TestExecutablePaths::cleanup()
+{
+    setProcessSourceFactory({});
+}
 
 void TestExecutablePaths::search_data()
 {
@@ -193,8 +202,8 @@ void TestExecutablePaths::search()
 
     FakeProcessSource source(machine);
     QStringList found;
-    for (const std::wstring &path : findExecutablePaths(source, exeName.toStdWString()))
-        found.append(QString::fromStdWString(path));
+    for (const ClientProcesses &client : findClientProcesses(source, exeName.toStdWString(), ux.toStdWString()))
+        found.append(QString::fromStdWString(client.path));
 
     QCOMPARE(found, expected);
     QCOMPARE(source.handleFaults(), QStringList());
@@ -204,34 +213,68 @@ void TestExecutablePaths::search()
                  qPrintable(drive));
 }
 
+// An entry of findClientPaths() with the processes behind it, as one line.
+QString entry(const QString &path, const QList<quint32> &clientPids, const QList<quint32> &uxPids)
+{
+    const auto ids = [](const QList<quint32> &pids) {
+        QStringList numbers;
+        for (const quint32 pid : pids)
+            numbers.append(QString::number(pid));
+        return numbers.join(QLatin1Char(','));
+    };
+    return QStringLiteral("%1 | client %2 | window %3").arg(path, ids(clientPids), ids(uxPids));
+}
+
 // What the path list shows: clients by the path of LeagueClient.exe, also
-// those of which only the window runs.
+// those of which only the window runs, and the processes behind each entry.
 void TestExecutablePaths::clientList_data()
 {
     QTest::addColumn<FakeMachine>("machine");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("client alone") << clientOnVolume3Running() << QStringList{clientOnD};
+    const QString otherClient = QStringLiteral("C:\\WeGameApps\\英雄联盟\\LeagueClient\\LeagueClient.exe");
+    QTest::newRow("client alone") << clientOnVolume3Running() << QStringList{entry(clientOnD, {100}, {})};
     QTest::newRow("window alone, listed by the client's path beside it")
-        << running({{ux, uxOnVolume3}}) << QStringList{clientOnD};
+        << running({{ux, uxOnVolume3}}) << QStringList{entry(clientOnD, {}, {100})};
     QTest::newRow("both, listed once")
-        << running({{client, clientOnVolume3}, {ux, uxOnVolume3}}) << QStringList{clientOnD};
+        << running({{client, clientOnVolume3}, {ux, uxOnVolume3}}) << QStringList{entry(clientOnD, {100}, {104})};
     QTest::newRow("both, window first, listed once")
-        << running({{ux, uxOnVolume3}, {client, clientOnVolume3}}) << QStringList{clientOnD};
+        << running({{ux, uxOnVolume3}, {client, clientOnVolume3}}) << QStringList{entry(clientOnD, {104}, {100})};
+    QTest::newRow("two processes of each, in the system's order")
+        << running({{client, clientOnVolume3}, {ux, uxOnVolume3}, {ux, uxOnVolume3}, {client, clientOnVolume3}})
+        << QStringList{entry(clientOnD, {100, 112}, {104, 108})};
     QTest::newRow("two clients, one of them window alone")
         << running({{client, clientOnVolume3}, {ux, otherUxOnVolume2}})
-        << QStringList{clientOnD, QStringLiteral("C:\\WeGameApps\\英雄联盟\\LeagueClient\\LeagueClient.exe")};
+        << QStringList{entry(clientOnD, {100}, {}), entry(otherClient, {}, {104})};
+    QTest::newRow("two clients, each with its window")
+        << running({{ux, otherUxOnVolume2}, {client, clientOnVolume3}, {ux, uxOnVolume3},
+                    {client, volume2 + QStringLiteral("\\WeGameApps\\英雄联盟\\LeagueClient\\LeagueClient.exe")}})
+        << QStringList{entry(otherClient, {112}, {100}), entry(clientOnD, {104}, {108})};
     QTest::newRow("other programs of the client are not listed")
         << running({{QStringLiteral("LeagueClientUxRender.exe"),
                      volume3 + QStringLiteral("\\Riot Games\\League of Legends\\LeagueClientUxRender.exe")},
                     {QStringLiteral("leagueclientux.exe"), uxOnVolume3}})
         << QStringList();
+
+    FakeMachine unopenableClient = running({{client, clientOnVolume3}, {ux, uxOnVolume3}});
+    unopenableClient.unopenable.insert(100);
+    QTest::newRow("a client whose path cannot be read gives an empty entry, its window its own")
+        << unopenableClient << QStringList{entry(QString(), {100}, {}), entry(clientOnD, {}, {104})};
     FakeMachine unopenableUx = running({{ux, uxOnVolume3}});
     unopenableUx.unopenable.insert(100);
-    QTest::newRow("window that cannot be opened gives an empty entry") << unopenableUx << QStringList{QString()};
+    QTest::newRow("window that cannot be opened gives an empty entry")
+        << unopenableUx << QStringList{entry(QString(), {}, {100})};
+    FakeMachine noPaths = running({{client, clientOnVolume3}, {ux, otherUxOnVolume2}});
+    noPaths.openDenied.insert(100);
+    noPaths.imagePaths.remove(104);
+    QTest::newRow("processes whose paths cannot be read share the empty entry")
+        << noPaths << QStringList{entry(QString(), {100}, {104})};
     QTest::newRow("window's path on a device without a drive keeps its form")
         << running({{ux, QStringLiteral("\\Device\\CdRom0\\LeagueClientUx.exe")}})
-        << QStringList{QStringLiteral("\\Device\\CdRom0\\LeagueClient.exe")};
+        << QStringList{entry(QStringLiteral("\\Device\\CdRom0\\LeagueClient.exe"), {}, {100})};
+    FakeMachine noSnapshot = running({{client, clientOnVolume3}});
+    noSnapshot.snapshotFails = true;
+    QTest::newRow("no process snapshot lists nothing") << noSnapshot << QStringList();
 }
 
 void TestExecutablePaths::clientList()
@@ -240,13 +283,60 @@ void TestExecutablePaths::clientList()
     QFETCH(QStringList, expected);
 
     FakeProcessSource source(machine);
+    setProcessSourceFactory([&source] { return std::make_unique<LentProcessSource>(source); });
+    QList<RunningClient> clients{{QStringLiteral("left from before"), {1}, {2}}};
+    const QStringList paths = findClientPaths(client, &clients);
+
     QStringList found;
-    for (const std::wstring &path : findClientExecutables(source, client.toStdWString(), ux.toStdWString()))
-        found.append(QString::fromStdWString(path));
+    for (const RunningClient &listed : clients)
+        found.append(entry(listed.exePath, listed.clientPids, listed.uxPids));
     QCOMPARE(found, expected);
-    QCOMPARE(source.handleFaults(), QStringList());
-    // Listing reads no command line.
+    QStringList expectedPaths;
+    for (const QString &line : expected)
+        expectedPaths.append(line.section(QStringLiteral(" | "), 0, 0));
+    QCOMPARE(paths, expectedPaths);
+    // One listing of the processes, as a look every couple of seconds
+    // makes, and no command line read.
+    QCOMPARE(source.listings(), 1);
     QCOMPARE(source.commandLinesAsked(), QList<quint32>());
+    QCOMPARE(source.handleFaults(), QStringList());
+
+    // Without the processes, the same entries.
+    QCOMPARE(findClientPaths(client), paths);
+}
+
+// Whether a process runs, as the program asks it of the system's source:
+// listed and not gone; one this program may not open is there all the same.
+void TestExecutablePaths::processRuns_data()
+{
+    QTest::addColumn<FakeMachine>("machine");
+    QTest::addColumn<quint32>("pid");
+    QTest::addColumn<bool>("runs");
+
+    const FakeMachine machine = running({{client, clientOnVolume3}, {QStringLiteral("explorer.exe"),
+                                                                       volume2 + QStringLiteral("\\Windows\\explorer.exe")}});
+    QTest::newRow("listed") << machine << quint32(100) << true;
+    QTest::newRow("listed under another name") << machine << quint32(104) << true;
+    QTest::newRow("not listed") << machine << quint32(108) << false;
+    QTest::newRow("no process has id 0") << machine << quint32(0) << false;
+    FakeMachine gone = machine;
+    gone.unopenable.insert(100);
+    QTest::newRow("listed, gone since") << gone << quint32(100) << false;
+    FakeMachine denied = machine;
+    denied.openDenied.insert(100);
+    QTest::newRow("may not be opened") << denied << quint32(100) << true;
+}
+
+void TestExecutablePaths::processRuns()
+{
+    QFETCH(FakeMachine, machine);
+    QFETCH(quint32, pid);
+    QFETCH(bool, runs);
+
+    FakeProcessSource source(machine);
+    setProcessSourceFactory([&source] { return std::make_unique<LentProcessSource>(source); });
+    QCOMPARE(isProcessRunning(pid), runs);
+    QCOMPARE(source.handleFaults(), QStringList());
 }
 
 // The credentials of a client without a lockfile: from the command line of

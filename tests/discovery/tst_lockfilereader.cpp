@@ -1,9 +1,12 @@
 #include "discovery/clientcredentials.h"
+#include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
+#include "fakeprocesssource.h"
 #include "modalanswerer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegExp>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,16 +38,35 @@ class TestLockFileReader : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void readsLockFile_data();
     void readsLockFile();
     void splitsAsTheGreedyPattern_data();
     void splitsAsTheGreedyPattern();
+    void credentials_data();
+    void credentials();
+    void leftBehindAsTheSystemSays_data();
+    void leftBehindAsTheSystemSays();
 
 private:
     QtMessageHandler previousHandler = nullptr;
+    // The ids of this test's process, and of one that ran and has ended.
+    QByteArray self;
+    QByteArray ended;
 };
+
+void TestLockFileReader::initTestCase()
+{
+    self = QByteArray::number(QCoreApplication::applicationPid());
+    QProcess process;
+    process.start(QStringLiteral("/bin/true"), QStringList());
+    QVERIFY(process.waitForStarted());
+    ended = QByteArray::number(process.processId());
+    QVERIFY(process.waitForFinished());
+    QVERIFY(!isProcessRunning(ended.toUInt()));
+}
 
 void TestLockFileReader::init()
 {
@@ -55,10 +77,44 @@ void TestLockFileReader::init()
 void TestLockFileReader::cleanup()
 {
     qInstallMessageHandler(previousHandler);
+    setProcessSourceFactory({});
 }
 
-enum class Layout { File, NoFile, Directory };
+enum class Layout {
+    File,
+    NoFile,
+    Directory,
+    Unopenable, // there, and refused to everyone, root too
+};
 Q_DECLARE_METATYPE(Layout)
+
+namespace {
+
+// A file that nobody may read, whatever the rights: root reads a file of
+// mode 0 all the same, but not a write-only file of the kernel's.
+const QString unreadable = QStringLiteral("/proc/sys/vm/drop_caches");
+
+// Lays out the client's folder for the row: the lockfile with `content`,
+// none, a folder in its place, or one that cannot be opened.
+bool layOut(const QString &dir, Layout layout, const QByteArray &content)
+{
+    const QString path = dir + QStringLiteral("/lockfile");
+    switch (layout) {
+    case Layout::File: {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+    case Layout::NoFile:
+        return true;
+    case Layout::Directory:
+        return QDir(dir).mkdir(QStringLiteral("lockfile"));
+    case Layout::Unopenable:
+        return QFile::link(unreadable, path);
+    }
+    return false;
+}
+
+} // namespace
 
 void TestLockFileReader::readsLockFile_data()
 {
@@ -67,18 +123,21 @@ void TestLockFileReader::readsLockFile_data()
     QTest::addColumn<QString>("boxText"); // empty: the read succeeds
     QTest::addColumn<QStringList>("fields"); // processName, pid, port, password, protocol
 
+    // The lockfiles name this test's process, which runs: a lockfile left
+    // behind is the concern of credentials().
     const QString none;
-    QTest::newRow("five parts") << Layout::File << QByteArray("LeagueClient:10948:53731:xk_2Jq-Bd9mN0pQrSt7uVw:https") << none
-                                << QStringList{"LeagueClient", "10948", "53731", "xk_2Jq-Bd9mN0pQrSt7uVw", "https"};
-    QTest::newRow("six parts split at the last four") << Layout::File << QByteArray("League:Client:7:8:pw:https") << none
-                                                      << QStringList{"League:Client", "7", "8", "pw", "https"};
+    const QString pid = QString::fromLatin1(self);
+    QTest::newRow("five parts") << Layout::File << "LeagueClient:" + self + ":53731:xk_2Jq-Bd9mN0pQrSt7uVw:https" << none
+                                << QStringList{"LeagueClient", pid, "53731", "xk_2Jq-Bd9mN0pQrSt7uVw", "https"};
+    QTest::newRow("six parts split at the last four") << Layout::File << "League:Client:" + self + ":8:pw:https" << none
+                                                      << QStringList{"League:Client", pid, "8", "pw", "https"};
     QTest::newRow("four bare colons") << Layout::File << QByteArray("::::") << none << QStringList{"", "", "", "", ""};
-    QTest::newRow("trailing line break stays in protocol") << Layout::File << QByteArray("LeagueClient:1:2:pw:https\n") << none
-                                                           << QStringList{"LeagueClient", "1", "2", "pw", "https\n"};
-    QTest::newRow("line break inside is matched too") << Layout::File << QByteArray("a\nb:1:2:pw:https") << none
-                                                      << QStringList{"a\nb", "1", "2", "pw", "https"};
-    QTest::newRow("read as UTF-8") << Layout::File << QByteArray("客户端:1:2:密码:https") << none
-                                   << QStringList{"客户端", "1", "2", "密码", "https"};
+    QTest::newRow("trailing line break stays in protocol") << Layout::File << "LeagueClient:" + self + ":2:pw:https\n" << none
+                                                           << QStringList{"LeagueClient", pid, "2", "pw", "https\n"};
+    QTest::newRow("line break inside is matched too") << Layout::File << "a\nb:" + self + ":2:pw:https" << none
+                                                      << QStringList{"a\nb", pid, "2", "pw", "https"};
+    QTest::newRow("read as UTF-8") << Layout::File << "客户端:" + self + ":2:密码:https" << none
+                                   << QStringList{"客户端", pid, "2", "密码", "https"};
 
     const QStringList unknown{"unknow", "unknow", "unknow", "unknow", "unknow"};
     QTest::newRow("empty file") << Layout::File << QByteArray() << noMatchText << unknown;
@@ -98,10 +157,7 @@ void TestLockFileReader::readsLockFile()
     QTemporaryDir dir;
     QVERIFY(earlier.isValid() && dir.isValid());
     writeFile(earlier.filePath("lockfile"), "Old:1:old-port:old-password:https");
-    if (layout == Layout::File)
-        writeFile(dir.filePath("lockfile"), content);
-    else if (layout == Layout::Directory)
-        QVERIFY(QDir(dir.path()).mkdir("lockfile"));
+    QVERIFY(layOut(dir.path(), layout, content));
 
     // The same reader read another client before: nothing of it may stay.
     LockFileReader reader(nullptr);
@@ -121,6 +177,7 @@ void TestLockFileReader::readsLockFile()
     const bool ok = reader.readLockFile(dir.path());
 
     QCOMPARE(ok, boxText.isEmpty());
+    QCOMPARE(reader.pid(), fields.at(1));
     QCOMPARE(reader.port(), fields.at(2));
     QCOMPARE(reader.password(), fields.at(3));
     QVERIFY(debugMessages.contains(QStringLiteral("lockfile: ") + dir.path() + QStringLiteral("/lockfile")));
@@ -199,6 +256,165 @@ void TestLockFileReader::splitsAsTheGreedyPattern()
     const QString expected = QStringLiteral("processName: %1\npid: %2\nport: %3\nprotocol: %4\n")
                                  .arg(pattern.cap(1), pattern.cap(2), pattern.cap(3), pattern.cap(5));
     QVERIFY(debugMessages.contains(expected));
+}
+
+using Outcome = ClientCredentials::Outcome;
+Q_DECLARE_METATYPE(ClientCredentials::Outcome)
+Q_DECLARE_METATYPE(ClientCredentials::Source)
+
+// What readClientCredentials() makes of each lockfile, quietly for the
+// window's own looks, and through the reader of a press, whose box says
+// what failed of the file itself. A lockfile whose process has ended is
+// one left behind: no client, and no box of the reader's, since the file
+// was read.
+void TestLockFileReader::credentials_data()
+{
+    QTest::addColumn<bool>("withReader");
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<bool>("readerShowsBox");
+
+    const struct
+    {
+        const char *name;
+        Layout layout;
+        QByteArray content;
+        Outcome outcome;
+        bool readerShowsBox;
+    } rows[] = {
+        {"its process runs", Layout::File, "LeagueClient:" + self + ":53731:pw-1:https", Outcome::Found, false},
+        {"its process has ended", Layout::File, "LeagueClient:" + ended + ":53731:pw-1:https", Outcome::NoClient, false},
+        {"a pid that is no number", Layout::File, "LeagueClient:" + self + "x:53731:pw-1:https", Outcome::Found, false},
+        {"an empty pid", Layout::File, "LeagueClient::53731:pw-1:https", Outcome::Found, false},
+        {"a pid beyond any process id", Layout::File, "LeagueClient:4294967296:53731:pw-1:https", Outcome::Found, false},
+        {"no lockfile", Layout::NoFile, QByteArray(), Outcome::NoClient, false},
+        {"a folder in its place", Layout::Directory, QByteArray(), Outcome::NoClient, false},
+        {"three colons", Layout::File, "LeagueClient:" + self + ":53731:pw-1", Outcome::LockfileMalformed, true},
+        {"cannot be opened", Layout::Unopenable, QByteArray(), Outcome::LockfileUnopenable, true},
+    };
+    for (const bool withReader : {false, true}) {
+        for (const auto &row : rows) {
+            QTest::addRow("%s, %s", row.name, withReader ? "a press" : "a look")
+                << withReader << row.layout << row.content << row.outcome << row.readerShowsBox;
+        }
+    }
+}
+
+void TestLockFileReader::credentials()
+{
+    QFETCH(bool, withReader);
+    QFETCH(Layout, layout);
+    QFETCH(QByteArray, content);
+    QFETCH(Outcome, outcome);
+    QFETCH(bool, readerShowsBox);
+
+    QFile refused(unreadable);
+    if (layout == Layout::Unopenable && (!refused.exists() || refused.open(QIODevice::ReadOnly)))
+        QSKIP("this system has no file that its owner may not read");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(layOut(dir.path(), layout, content));
+
+    ModalAnswerer answerer;
+    LockFileReader reader(nullptr);
+    const ClientCredentials credentials =
+        readClientCredentials(dir.filePath(QStringLiteral("LeagueClient.exe")), withReader ? &reader : nullptr);
+
+    QCOMPARE(credentials.outcome, outcome);
+    QCOMPARE(credentials.source, ClientCredentials::Source::Lockfile);
+    if (credentials.found()) {
+        QCOMPARE(credentials.port, QStringLiteral("53731"));
+        QCOMPARE(credentials.password, QStringLiteral("pw-1"));
+        QCOMPARE(credentials.pid, QString::fromLatin1(content.split(':').at(1)));
+    } else {
+        QVERIFY(credentials.port.isEmpty() && credentials.password.isEmpty());
+    }
+    // The system's reason goes to the window's line; the box keeps its words.
+    if (outcome == Outcome::LockfileUnopenable) {
+        QVERIFY(!refused.open(QIODevice::ReadOnly));
+        QCOMPARE(credentials.lockfileError, refused.errorString());
+        QVERIFY(!credentials.lockfileError.isEmpty());
+    } else {
+        QCOMPARE(credentials.lockfileError, QString());
+    }
+
+    const bool boxShown = withReader && readerShowsBox;
+    QCOMPARE(credentials.failureShown, boxShown);
+    QCOMPARE(answerer.count(), boxShown ? 1 : 0);
+    if (boxShown) {
+        const SeenBox &box = answerer.boxes().first();
+        QCOMPARE(box.title, QStringLiteral("错误!"));
+        QCOMPARE(box.text, credentials.failureText());
+        QVERIFY(!box.hadParent);
+    }
+    if (outcome == Outcome::NoClient)
+        QCOMPARE(credentials.failureText(), LockFileReader::failureText(LockFileReader::Failure::Missing));
+}
+
+// Whether the lockfile's process runs is asked of the same source as the
+// rest of the search: one this program may not open runs. A lockfile left
+// behind is as none, so a window of the client in its folder that carries
+// credentials on its command line still gives them.
+void TestLockFileReader::leftBehindAsTheSystemSays_data()
+{
+    QTest::addColumn<FakeMachine>("machine");
+    QTest::addColumn<bool>("windowInFolder");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<ClientCredentials::Source>("source");
+
+    FakeMachine runs;
+    runs.processes = {{QStringLiteral("LeagueClient.exe"), 100}};
+    QTest::newRow("its process runs") << runs << false << Outcome::Found << ClientCredentials::Source::Lockfile;
+    FakeMachine denied = runs;
+    denied.openDenied.insert(100);
+    QTest::newRow("its process may not be opened")
+        << denied << false << Outcome::Found << ClientCredentials::Source::Lockfile;
+    FakeMachine gone = runs;
+    gone.unopenable.insert(100);
+    QTest::newRow("its process has gone") << gone << false << Outcome::NoClient << ClientCredentials::Source::Lockfile;
+    QTest::newRow("no process of that id") << FakeMachine() << false << Outcome::NoClient
+                                           << ClientCredentials::Source::Lockfile;
+    QTest::newRow("left behind, the client's window in the folder")
+        << FakeMachine() << true << Outcome::Found << ClientCredentials::Source::CommandLine;
+    QTest::newRow("running, the client's window in the folder")
+        << runs << true << Outcome::Found << ClientCredentials::Source::Lockfile;
+}
+
+void TestLockFileReader::leftBehindAsTheSystemSays()
+{
+    QFETCH(FakeMachine, machine);
+    QFETCH(bool, windowInFolder);
+    QFETCH(Outcome, outcome);
+    QFETCH(ClientCredentials::Source, source);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath("lockfile"), "LeagueClient:100:53731:pw-1:https");
+    if (windowInFolder) {
+        machine.processes.append({QStringLiteral("LeagueClientUx.exe"), 104});
+        machine.imagePaths.insert(104, QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/LeagueClientUx.exe"));
+        machine.commandLines.insert(104, QStringLiteral("LeagueClientUx.exe --remoting-auth-token=fromWindow --app-port=2999"));
+    }
+    FakeProcessSource fake(machine);
+    setProcessSourceFactory([&fake] { return std::make_unique<LentProcessSource>(fake); });
+
+    ModalAnswerer answerer;
+    LockFileReader reader(nullptr);
+    for (LockFileReader *press : {static_cast<LockFileReader *>(nullptr), &reader}) {
+        const ClientCredentials credentials = readClientCredentials(dir.filePath(QStringLiteral("LeagueClient.exe")), press);
+        QCOMPARE(credentials.outcome, outcome);
+        QCOMPARE(credentials.source, source);
+        QCOMPARE(credentials.failureShown, false);
+        if (credentials.found()) {
+            const bool fromWindow = source == ClientCredentials::Source::CommandLine;
+            QCOMPARE(credentials.port, fromWindow ? QStringLiteral("2999") : QStringLiteral("53731"));
+            QCOMPARE(credentials.password, fromWindow ? QStringLiteral("fromWindow") : QStringLiteral("pw-1"));
+            QCOMPARE(credentials.pid, fromWindow ? QStringLiteral("104") : QStringLiteral("100"));
+        }
+    }
+    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(fake.handleFaults(), QStringList());
 }
 
 QTEST_MAIN(TestLockFileReader)

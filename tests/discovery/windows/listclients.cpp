@@ -1,12 +1,12 @@
-// Runs the process search for LeagueClient.exe through the real Windows
-// calls and prints, one per line:
+// Runs the search for clients (LeagueClient.exe, and the client's window
+// LeagueClientUx.exe) through the real Windows calls and prints, one per
+// line:
 //   image: <path>             each image path the system gave, device form
 //   device: <drive> <device>  each drive's device name the system gave
-//   entry: <path>             each path the search returned
+//   entry: <path>             each client findClientProcesses() listed
 // Given client folders (drive-letter form, no closing backslash), it then
-// looks at the clients' windows (LeagueClientUx.exe) too and prints
-//   client: <path>            each path findClientExecutables() returned
-// then for each LeagueClientUx.exe that runs, in the system's order:
+// looks at the clients' windows more closely, and prints for each
+// LeagueClientUx.exe that runs, in the system's order:
 //   ux: <pid> <path>          its executable, as the system names it
 //   read <pid>: <read|denied|failed> <milliseconds> ms
 //                             what commandLine() answered, and how long it took
@@ -138,16 +138,14 @@ void reportWindows(Win32ProcessSource &source)
 int wmain(int argc, wchar_t *argv[])
 {
     ReportingSource source;
-    for (const std::wstring &path : findExecutablePaths(source, clientName))
-        printLine("entry", path);
+    for (const ClientProcesses &client : findClientProcesses(source, clientName, uxName))
+        printLine("entry", client.path);
     if (argc < 2)
         return 0;
 
     // Without the reports of every call: the searches below ask for the
     // same paths again.
     Win32ProcessSource quiet;
-    for (const std::wstring &path : findClientExecutables(quiet, clientName, uxName))
-        printLine("client", path);
     reportWindows(quiet);
     for (int i = 1; i < argc; ++i) {
         const std::wstring folder = argv[i];

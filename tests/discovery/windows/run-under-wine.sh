@@ -4,6 +4,8 @@
 # - our splitting of command lines against the system's CommandLineToArgvW;
 # - the reading of a command line over a table of the system's answers
 #   (commandlinecalls.exe), each row printing PASS or FAIL;
+# - whether a process runs (processruns.exe), over such a table and over
+#   real processes;
 # - with two instances of LeagueClient.exe and one leagueclient.exe running
 #   from folders under /tmp, the search must list the upper-case one once,
 #   in drive-letter form, and not the other;
@@ -57,6 +59,17 @@ cat "$work/commandlinecalls.txt"
 if [ "$calls_status" -ne 0 ] || grep -q '^FAIL' "$work/commandlinecalls.txt" \
     || ! grep -q '^[0-9]* passed, 0 failed$' "$work/commandlinecalls.txt"; then
     vantorel_fail "commandlinecalls.exe: the reader answered a row of the table wrongly (exit $calls_status)"
+fi
+
+# Whether a process runs, as the lockfile's process is checked: a table of
+# the system's answers (refusals of SYNCHRONIZE or of every right, a wait
+# that fails), then real processes: one that runs, one killed, one ended
+# with the exit code STILL_ACTIVE.
+wine "$build_dir/processruns.exe" | tr -d '\r' >"$work/processruns.txt" && runs_status=0 || runs_status=$?
+cat "$work/processruns.txt"
+if [ "$runs_status" -ne 0 ] || grep -q '^FAIL' "$work/processruns.txt" \
+    || ! grep -q '^[0-9]* passed, 0 failed$' "$work/processruns.txt"; then
+    vantorel_fail "processruns.exe: processRuns() answered a row or a real process wrongly (exit $runs_status)"
 fi
 
 mkdir -p "$work/Riot Games/League of Legends" "$work/other"
@@ -199,7 +212,7 @@ check_window() {
 # window's credentials, and one without a window gives none.
 check_clients() {
     local step=$1 tencent_pid riot_pid path count
-    mapfile -t clients < <(sed -n 's/^client: //p' <<<"$report")
+    mapfile -t clients < <(sed -n 's/^entry: //p' <<<"$report")
     for path in "$tencent\\LeagueClient.exe" "$riot\\LeagueClient.exe"; do
         count=0
         for client in "${clients[@]}"; do
