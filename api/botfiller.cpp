@@ -11,22 +11,6 @@ const QString botsEnabledPath = QStringLiteral("/lol-lobby/v2/lobby/custom/bots-
 const QString availableBotsPath = QStringLiteral("/lol-lobby/v2/lobby/custom/available-bots");
 const QString addBotPath = QStringLiteral("/lol-lobby/v1/lobby/custom/bots");
 
-// Reads what the reply brought, and releases it.
-ClientReply takeAnswer(QNetworkReply *reply)
-{
-    ClientReply answer;
-    answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.error = reply->error();
-    if (answer.error != QNetworkReply::NoError)
-        answer.errorText = HttpManager::errorTextWithoutCredentials(reply);
-    // A reply given up on is closed already.
-    if (reply->isReadable())
-        answer.body = reply->readAll();
-    reply->close();
-    reply->deleteLater();
-    return answer;
-}
-
 // The path only: the URL carries the password.
 void logAnswer(const QString &path, const ClientReply &answer)
 {
@@ -83,16 +67,20 @@ BotFiller::BotFiller(LobbyManager *manager, QObject *parent)
 {
 }
 
-void BotFiller::fill(const QString &difficulty, RequestTag tag)
+bool BotFiller::fill(const QString &difficulty, RequestTag tag)
 {
+    if (filling)
+        return false;
     ++fillRun;
     filling = true;
+    emit fillingChanged(true);
     current = BotFillResult();
     current.tag = tag;
     current.difficulty = difficulty;
     lobby = BotLobby();
     pending.clear();
     send(manager->sendApiGet(lobbyPath), Step::Lobby);
+    return true;
 }
 
 void BotFiller::readDifficulties(RequestTag tag)
@@ -100,7 +88,7 @@ void BotFiller::readDifficulties(RequestTag tag)
     const int run = ++difficultyRun;
     QNetworkReply *reply = manager->sendApiGet(availableBotsPath);
     connect(reply, &QNetworkReply::finished, this, [this, reply, run, tag] {
-        const ClientReply answer = takeAnswer(reply);
+        const ClientReply answer = ClientReply::take(reply);
         logAnswer(availableBotsPath, answer);
         if (run == difficultyRun)
             onDifficulties(tag, answer);
@@ -110,14 +98,25 @@ void BotFiller::readDifficulties(RequestTag tag)
 void BotFiller::stop()
 {
     ++fillRun;
+    if (!filling)
+        return;
     filling = false;
+    emit fillingChanged(false);
+}
+
+void BotFiller::interrupt()
+{
+    if (!filling)
+        return;
+    ++fillRun;
+    finish(Outcome::Interrupted);
 }
 
 void BotFiller::send(QNetworkReply *reply, Step step)
 {
     const int run = fillRun;
     connect(reply, &QNetworkReply::finished, this, [this, reply, run, step] {
-        const ClientReply answer = takeAnswer(reply);
+        const ClientReply answer = ClientReply::take(reply);
         logAnswer(pathOf(step), answer);
         if (run == fillRun)
             onAnswer(step, answer);
@@ -223,7 +222,7 @@ void BotFiller::readLobbyAgain()
     const int run = fillRun;
     QNetworkReply *reply = manager->sendApiGet(lobbyPath);
     connect(reply, &QNetworkReply::finished, this, [this, reply, run] {
-        const ClientReply answer = takeAnswer(reply);
+        const ClientReply answer = ClientReply::take(reply);
         logAnswer(lobbyPath, answer);
         if (run != fillRun)
             return;
@@ -250,6 +249,7 @@ void BotFiller::finish(Outcome outcome)
     if (outcome != Outcome::Filled)
         current.seatsLeft = 0;
     pending.clear();
+    emit fillingChanged(false);
     emit filled(current);
 }
 

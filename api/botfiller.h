@@ -2,19 +2,11 @@
 #define BOTFILLER_H
 
 #include "api/botfill.h"
+#include "api/clientreply.h"
 #include "api/lobbymanager.h"
 
 #include <QNetworkReply>
 #include <QObject>
-
-// One answer of the client, as the result pane shows it.
-struct ClientReply
-{
-    int httpStatus = 0; // 0: no HTTP answer
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorText; // Qt's, without the URL's credentials
-    QByteArray body;
-};
 
 // What came of one fill.
 struct BotFillResult
@@ -29,6 +21,7 @@ struct BotFillResult
         Refused,       // the client refused a request: its status and error document are in `reply`
         NoAnswer,      // a request brought no whole answer: `reply.error` says why
         Unreadable,    // an answer with a success status that is not what was asked for
+        Interrupted,   // the lobby was left, or another made, while bots were joining
     };
     // The request that the last answer answers.
     enum class Step { Lobby, BotsEnabled, AvailableBots, AddBot };
@@ -60,20 +53,27 @@ class BotFiller : public QObject
 public:
     explicit BotFiller(LobbyManager *manager, QObject *parent = nullptr);
 
-    // The answer comes back through filled(), with `tag`. A fill replaces
-    // one still in progress, which sends nothing more and reports nothing.
-    // Without a difficulty, the easiest on offer is taken.
-    void fill(const QString &difficulty, RequestTag tag);
+    // The answer comes back through filled(), with `tag`. One fill at a
+    // time: the adds already sent cannot be recalled, so a fill started
+    // while one is under way would plan around bots on their way in. Such
+    // a call is refused: it returns false, and nothing is sent. Without a
+    // difficulty, the easiest on offer is taken.
+    bool fill(const QString &difficulty, RequestTag tag);
     // Only the difficulties on offer, for the choice. A read replaces one
     // still in progress.
     void readDifficulties(RequestTag tag);
     // The fill in progress sends nothing more and reports nothing: for when
     // the client it talks to is no longer the one chosen.
     void stop();
+    // The fill in progress sends nothing more and reports what joined so
+    // far as Interrupted: its lobby is gone, or another replaced it.
+    void interrupt();
     bool isFilling() const { return filling; }
 
 signals:
     void filled(const BotFillResult &result);
+    // A fill began or ended, whichever way.
+    void fillingChanged(bool filling);
     void difficultiesRead(RequestTag tag, const QList<BotDifficulty> &difficulties);
     void difficultiesFailed(RequestTag tag, const ClientReply &reply);
 

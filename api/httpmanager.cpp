@@ -58,25 +58,20 @@ QNetworkRequest HttpManager::jsonRequest(const QUrl &url) const
 
 void HttpManager::onReplyFinished(QNetworkReply *reply)
 {
-    finishReply(reply, reply->readAll());
+    reportResult(ClientReply::take(reply));
 }
 
-void HttpManager::finishReply(QNetworkReply *reply, const QByteArray &body)
+void HttpManager::reportResult(const ClientReply &answer)
 {
-    const QNetworkReply::NetworkError error = body.isEmpty() ? reply->error() : QNetworkReply::NoError;
-    const QString errorText = error == QNetworkReply::NoError ? QString() : errorTextWithoutCredentials(reply);
-    reply->close();
-    reply->deleteLater();
-
     // Whatever body arrived, an error document of the client included, is
     // the answer shown to the user.
-    const QString text = bodyText(body);
+    const QString text = bodyText(answer.body);
     qDebug().noquote() << "reply:" << text;
     emit result(text);
 
     // Nothing arrived to show: say why.
-    if (error != QNetworkReply::NoError)
-        emit requestFailed(error, errorText);
+    if (answer.body.isEmpty() && answer.error != QNetworkReply::NoError)
+        emit requestFailed(answer.error, answer.errorText);
 }
 
 QString HttpManager::bodyText(const QByteArray &body)

@@ -6,13 +6,9 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
-class QNetworkRequest;
+#include "api/clientreply.h"
 
-// Whether an HTTP status says the client did what it was asked.
-inline bool isSuccessStatus(int status)
-{
-    return status >= 200 && status < 300;
-}
+class QNetworkRequest;
 
 // The program's only HTTP client: one fixed TLS configuration and a JSON
 // content type on every request, and the body of every finished reply,
@@ -51,10 +47,10 @@ signals:
     void requestFailed(QNetworkReply::NetworkError error, const QString &errorText);
 
 protected:
-    // Closes and releases a handled reply and reports its body through
-    // result(); every handler ends with it, but for replies that are not
-    // shown to the user.
-    void finishReply(QNetworkReply *reply, const QByteArray &body);
+    // Reports a handled answer's body through result(), and through
+    // requestFailed() when nothing arrived; every handler ends with it, but
+    // for replies that are not shown to the user.
+    void reportResult(const ClientReply &answer);
 
 private slots:
     virtual void onReplyFinished(QNetworkReply *reply);

@@ -175,57 +175,41 @@ void LobbyManager::onReplyFinished(QNetworkReply *reply)
 {
     if (reply->property(callerHandlesProperty).toBool())
         return;
-    const QByteArray body = reply->readAll();
     // Replies are recognised by the request they answer, not by the order
     // in which they come back.
     const auto request = Request(reply->property(requestProperty).toInt());
+    const RequestTag tag = tagOf(reply);
     if (request == Request::Queues) {
-        finishQueueReply(reply, body);
+        finishQueueReply(reply, tag);
         return;
     }
-    ClientAnswer answer;
-    answer.request = request == Request::Summoner ? ClientAnswer::Request::Summoner : ClientAnswer::Request::Lobby;
-    answer.tag = tagOf(reply);
-    answer.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.error = reply->error();
-    if (answer.error != QNetworkReply::NoError)
-        answer.errorText = errorTextWithoutCredentials(reply);
-    answer.body = body;
     const QVariant queueId = reply->property(queueIdProperty);
-    if (queueId.isValid())
-        answer.queueId = queueId.toInt();
-
-    if (answer.request == ClientAnswer::Request::Summoner)
-        emit summonerInfo(SummonerInfo::fromJson(body));
-    finishReply(reply, body);
-    emit answered(answer);
+    const std::optional<int> askedQueue = queueId.isValid() ? std::optional<int>(queueId.toInt()) : std::nullopt;
+    ClientReply answer = ClientReply::take(reply, tag);
+    if (request == Request::Summoner)
+        emit summonerInfo(SummonerInfo::fromJson(answer.body));
+    reportResult(answer);
+    if (request == Request::Summoner)
+        emit summonerAnswered(answer);
+    else
+        emit lobbyAnswered(answer, askedQueue);
 }
 
-void LobbyManager::finishQueueReply(QNetworkReply *reply, const QByteArray &body)
+void LobbyManager::finishQueueReply(QNetworkReply *reply, RequestTag tag)
 {
-    const RequestTag tag = tagOf(reply);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const ClientReply answer = ClientReply::take(reply, tag);
     std::optional<QList<ClientQueue>> queues;
-    if (isSuccessStatus(status))
-        queues = decodeQueues(body);
-    QueueListFailure failure;
-    if (!queues) {
-        failure.httpStatus = status;
-        failure.error = reply->error();
-        if (failure.error != QNetworkReply::NoError)
-            failure.errorText = errorTextWithoutCredentials(reply);
-    }
-    reply->close();
-    reply->deleteLater();
+    if (answer.succeeded())
+        queues = decodeQueues(answer.body);
 
     // The list runs to some hundred KB: the log says what came of it, and
     // keeps the body only when it could not be read.
     if (queues) {
-        qDebug().noquote() << "queue list:" << queues->size() << "queues read," << body.size() << "bytes";
+        qDebug().noquote() << "queue list:" << queues->size() << "queues read," << answer.body.size() << "bytes";
         emit queuesRead(tag, *queues);
         return;
     }
-    qDebug().noquote() << "queue list not read: status" << failure.httpStatus << failure.errorText
-                       << "reply:" << QString::fromUtf8(body);
-    emit queuesFailed(tag, failure);
+    qDebug().noquote() << "queue list not read: status" << answer.httpStatus << answer.errorText
+                       << "reply:" << QString::fromUtf8(answer.body);
+    emit queuesFailed(answer);
 }

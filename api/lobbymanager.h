@@ -2,6 +2,7 @@
 #define LOBBYMANAGER_H
 
 #include "api/clientqueues.h"
+#include "api/clientreply.h"
 #include "api/httpmanager.h"
 #include "api/summonerinfo.h"
 
@@ -11,43 +12,6 @@
 extern const QString currentSummonerPath;
 // The path of the client's queue list.
 extern const QString gameQueuesPath;
-
-// Why the client's queue list could not be read. The client answered with
-// an error status (`httpStatus`), or nothing usable came (`error`, with
-// Qt's `errorText`), or the body was not a list (neither).
-struct QueueListFailure
-{
-    int httpStatus = 0; // 0: no HTTP answer
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorText; // without the URL's credentials
-};
-
-// Which request a reply answers: the client it was sent to, as the caller
-// counts the clients it talks to, and its place among the requests of its
-// kind. The manager hands it back with the answer, untouched, so that the
-// caller can leave aside an answer of a client it no longer shows or one
-// that a later request of the same kind has overtaken.
-struct RequestTag
-{
-    int client = 0;
-    int sequence = 0;
-};
-
-// What came of a summoner read or a lobby creation: what the line under
-// the buttons tells the user.
-struct ClientAnswer
-{
-    enum class Request { Summoner, Lobby };
-    Request request = Request::Summoner;
-    RequestTag tag;
-    int httpStatus = 0; // 0: no HTTP answer
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    // Qt's description of the error, without the URL's credentials.
-    QString errorText;
-    QByteArray body;
-    // The queue a lobby was asked for, when its body names one.
-    std::optional<int> queueId;
-};
 
 // The game client's local API: the current summoner, the queue list and
 // lobby creation.
@@ -80,16 +44,20 @@ public:
 signals:
     void summonerInfo(const SummonerInfo &info);
     void queuesRead(RequestTag tag, const QList<ClientQueue> &queues);
-    void queuesFailed(RequestTag tag, const QueueListFailure &failure);
-    // For every summoner and lobby reply, after result() and requestFailed().
-    void answered(const ClientAnswer &answer);
+    // The list could not be read: the client refused it, nothing usable
+    // came, or the body was not a list (a success status, no error).
+    void queuesFailed(const ClientReply &reply);
+    // After result() and requestFailed(), with the tag the request carried.
+    void summonerAnswered(const ClientReply &reply);
+    // `askedQueue`: the queue the body asked for, when it names one.
+    void lobbyAnswered(const ClientReply &reply, std::optional<int> askedQueue);
 
 public slots:
     void onReplyFinished(QNetworkReply *reply) override;
 
 private:
     QUrl apiUrl(const QString &path) const;
-    void finishQueueReply(QNetworkReply *reply, const QByteArray &body);
+    void finishQueueReply(QNetworkReply *reply, RequestTag tag);
     void sendLobby(const QString &body, RequestTag tag);
 
     QUrl lobbyUrl;

@@ -77,6 +77,15 @@ OutcomeLine stoppedHalfWay(const BotFillResult &result, int timeoutSeconds)
                   QStringLiteral("%1；%2%3").arg(joined(result), doing(result), failure(result, timeoutSeconds)));
 }
 
+// The lobby went away, or another took its place, while bots joined.
+OutcomeLine interrupted(const BotFillResult &result)
+{
+    const QString stopped = QStringLiteral("已停止添加人机：房间已关闭或已更换");
+    if (result.added.isEmpty())
+        return shaped(OutcomeLine::Tone::Failure, stopped);
+    return shaped(OutcomeLine::Tone::Failure, QStringLiteral("%1；%2").arg(joined(result), stopped));
+}
+
 } // namespace
 
 OutcomeLine fillingBotsLine()
@@ -98,9 +107,13 @@ OutcomeLine botFillOutcome(const BotFillResult &result, int timeoutSeconds)
     case Outcome::LobbyFull:
         return noBots(QStringLiteral("房间已满"));
     case Outcome::NoneAvailable:
-        if (result.difficulty.isEmpty())
-            return noBots(QStringLiteral("没有选择人机的难度"));
+        // The client lists no active bot at all: there was no difficulty
+        // to choose from.
+        if (result.offered.isEmpty())
+            return noBots(QStringLiteral("客户端没有提供可用的人机"));
         return noBots(QStringLiteral("客户端没有可用的“%1”难度人机").arg(difficultyName(result.difficulty)));
+    case Outcome::Interrupted:
+        return interrupted(result);
     case Outcome::Unreadable:
         return noBots(QStringLiteral("%1客户端的回答无法识别（HTTP %2）").arg(doing(result)).arg(result.reply.httpStatus));
     case Outcome::Refused:

@@ -47,7 +47,7 @@ QString requestFailureSummary(QNetworkReply::NetworkError error, int timeoutSeco
     return explain(error, timeoutSeconds).what;
 }
 
-QString queueListFailureNote(const QueueListFailure &failure, int timeoutSeconds)
+QString queueListFailureNote(const ClientReply &failure, int timeoutSeconds)
 {
     // A client from before the list existed does not know the path.
     if (failure.httpStatus == 404)

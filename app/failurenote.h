@@ -4,7 +4,7 @@
 #include <QNetworkReply>
 #include <QString>
 
-struct QueueListFailure;
+struct ClientReply;
 
 // What the result pane says when a request brought no answer of the client:
 // what happened, what the user can do, and Qt's own description. A request
@@ -16,6 +16,6 @@ QString requestFailureSummary(QNetworkReply::NetworkError error, int timeoutSeco
 
 // Why the client's queue list could not be read, in a line or two: the
 // tool tip of the queue panel's failure line.
-QString queueListFailureNote(const QueueListFailure &failure, int timeoutSeconds);
+QString queueListFailureNote(const ClientReply &failure, int timeoutSeconds);
 
 #endif

@@ -6,6 +6,7 @@
 #include "api/lobbymanager.h"
 #include "app/botfilloutcome.h"
 #include "app/failurenote.h"
+#include "discovery/clientcredentials.h"
 #include "ui/queuecatalogue.h"
 
 namespace {
@@ -72,20 +73,20 @@ QString listReason(const QueueCatalogue &catalogue, int id)
     return QString();
 }
 
-OutcomeLine lobbyRefused(const ClientAnswer &answer, const QueueCatalogue &catalogue)
+OutcomeLine lobbyRefused(const ClientReply &answer, std::optional<int> askedQueue, const QueueCatalogue &catalogue)
 {
     const QString refused = QStringLiteral("客户端拒绝创建房间（HTTP %1）").arg(answer.httpStatus);
     // The status and the client's list tell why, whatever words the body
     // has: they differ from one version of the client to the next.
-    if (answer.queueId) {
-        const QString reason = listReason(catalogue, *answer.queueId);
+    if (askedQueue) {
+        const QString reason = listReason(catalogue, *askedQueue);
         if (!reason.isEmpty())
-            return failure(QStringLiteral("%1：%2，%3").arg(refused, namedQueue(catalogue, *answer.queueId), reason));
+            return failure(QStringLiteral("%1：%2，%3").arg(refused, namedQueue(catalogue, *askedQueue), reason));
     }
     return failure(withClientMessage(refused, answer.body));
 }
 
-OutcomeLine lobbyMade(const ClientAnswer &answer, const QueueCatalogue &catalogue)
+OutcomeLine lobbyMade(const ClientReply &answer, const QueueCatalogue &catalogue)
 {
     const QJsonObject gameConfig = QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("gameConfig")).toObject();
     const QJsonValue queueId = gameConfig.value(QStringLiteral("queueId"));
@@ -175,6 +176,16 @@ OutcomeLine clientStartingLine()
     return {OutcomeLine::Tone::Neutral, QStringLiteral("已找到游戏客户端，正在等待它启动…")};
 }
 
+OutcomeLine lockfileUnreadableLine(const ClientCredentials &credentials)
+{
+    const QString unreadable = QStringLiteral("无法读取游戏客户端的 lockfile：");
+    if (credentials.outcome == ClientCredentials::Outcome::LockfileMalformed)
+        return failure(unreadable + QStringLiteral("其内容不是“名称:进程:端口:密码:协议”的格式（文件改变后将再次读取）"));
+    const QString why = credentials.lockfileError.isEmpty() ? QString()
+                                                            : QStringLiteral("（%1）").arg(credentials.lockfileError);
+    return failure(cutToFit(unreadable + QStringLiteral("文件无法打开%1，文件改变后将再次读取").arg(why)));
+}
+
 OutcomeLine waitingForApiLine()
 {
     return {OutcomeLine::Tone::Neutral, QStringLiteral("游戏客户端正在启动，等待它接受连接…")};
@@ -190,7 +201,7 @@ OutcomeLine commandLineDeniedLine(const QString &boxText)
     return failure(boxText);
 }
 
-OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds)
+OutcomeLine summonerOutcome(const ClientReply &answer, int timeoutSeconds)
 {
     if (answer.httpStatus == 0)
         return failure(requestFailureSummary(answer.error, timeoutSeconds));
@@ -200,15 +211,21 @@ OutcomeLine summonerOutcome(const ClientAnswer &answer, int timeoutSeconds)
     const SummonerInfo info = SummonerInfo::fromJson(answer.body);
     if (!isSuccessStatus(answer.httpStatus) || info.displayName.isEmpty())
         return failure(QStringLiteral("未能读取召唤师信息：客户端的回答中没有召唤师的名字（HTTP %1）").arg(answer.httpStatus));
+    return summonerReadLine(info);
+}
+
+OutcomeLine summonerReadLine(const SummonerInfo &info)
+{
     return success(QStringLiteral("已读取召唤师：%1（等级 %2）").arg(info.displayName).arg(info.summonerLevel));
 }
 
-OutcomeLine lobbyOutcome(const ClientAnswer &answer, const QueueCatalogue &catalogue, int timeoutSeconds)
+OutcomeLine lobbyOutcome(const ClientReply &answer, std::optional<int> askedQueue, const QueueCatalogue &catalogue,
+                         int timeoutSeconds)
 {
     if (answer.httpStatus == 0)
         return failure(requestFailureSummary(answer.error, timeoutSeconds));
     if (isErrorStatus(answer.httpStatus))
-        return lobbyRefused(answer, catalogue);
+        return lobbyRefused(answer, askedQueue, catalogue);
     if (!isSuccessStatus(answer.httpStatus))
         return notALobby(answer.httpStatus);
     return lobbyMade(answer, catalogue);

@@ -131,8 +131,9 @@ private slots:
     void fillEndsAsTheClientAllows();
     void noAnswerEndsTheFill_data();
     void noAnswerEndsTheFill();
-    void laterFillReplacesTheEarlier();
+    void secondFillIsRefusedWhileOneRuns();
     void stoppedFillSendsNothingMore();
+    void interruptedFillSaysWhatJoined();
     void difficultiesOnOffer_data();
     void difficultiesOnOffer();
 
@@ -344,28 +345,36 @@ void TestBotFiller::noAnswerEndsTheFill()
     QVERIFY(!log.leaked());
 }
 
-// A second press before the first fill is done: the first sends nothing
-// more and reports nothing; the second fills the lobby alone.
-void TestBotFiller::laterFillReplacesTheEarlier()
+// A second fill before the first is done: the adds already sent cannot be
+// recalled, so it is refused and sends nothing; the first fills the lobby
+// alone, and says when it began and ended.
+void TestBotFiller::secondFillIsRefusedWhileOneRuns()
 {
     makeLobby(server.data(), Lobby::Practice);
     LobbyManager manager;
     manager.setCredentials(QString::number(server->port()), server->password());
     BotFiller filler(&manager);
     Recorder recorder(&filler);
-    filler.fill(QStringLiteral("RSINTRO"), {1, 1});
-    filler.fill(QStringLiteral("RSINTERMEDIATE"), {1, 2});
+    QList<bool> filling;
+    connect(&filler, &BotFiller::fillingChanged, this, [&filling](bool now) { filling.append(now); });
+    QVERIFY(filler.fill(QStringLiteral("RSINTRO"), {1, 1}));
+    QVERIFY(!filler.fill(QStringLiteral("RSINTERMEDIATE"), {1, 2}));
+    QVERIFY(QTest::qWaitFor([&] { return received(server.data(), SimulatedClient::addBotPath).size() == 2; }, 10000));
+    QVERIFY(!filler.fill(QStringLiteral("RSINTERMEDIATE"), {1, 3}));
     QVERIFY(recorder.waitFor(1));
     QTest::qWait(300);
 
     QCOMPARE(recorder.results.size(), 1);
-    QCOMPARE(recorder.results.first().tag.sequence, 2);
+    QCOMPARE(recorder.results.first().tag.sequence, 1);
     QCOMPARE(recorder.results.first().outcome, BotFillResult::Outcome::Filled);
+    QCOMPARE(filling, (QList<bool>{true, false}));
     const QList<RecordedRequest> adds = received(server.data(), SimulatedClient::addBotPath);
     QCOMPARE(adds.size(), 9);
     for (const RecordedRequest &add : adds)
-        QVERIFY(add.request.body.contains("\"RSINTERMEDIATE\""));
+        QVERIFY(add.request.body.contains("\"RSINTRO\""));
     QCOMPARE(seatedBots(server.data(), 100).size() + seatedBots(server.data(), 200).size(), 9);
+    // Done, the next fill may run.
+    QVERIFY(filler.fill(QStringLiteral("RSINTRO"), {1, 4}));
 }
 
 void TestBotFiller::stoppedFillSendsNothingMore()
@@ -384,6 +393,30 @@ void TestBotFiller::stoppedFillSendsNothingMore()
 
     QVERIFY(recorder.results.isEmpty());
     QCOMPARE(server->authorisedRequests().size(), 1);
+}
+
+// The lobby left, or another made, half way: the rest is not sent, and the
+// result tells of the bots that joined before.
+void TestBotFiller::interruptedFillSaysWhatJoined()
+{
+    makeLobby(server.data(), Lobby::Practice);
+    LobbyManager manager;
+    manager.setCredentials(QString::number(server->port()), server->password());
+    BotFiller filler(&manager);
+    Recorder recorder(&filler);
+    QVERIFY(filler.fill(QStringLiteral("RSINTRO"), {1, 1}));
+    QVERIFY(QTest::qWaitFor([&] { return filler.isFilling() && received(server.data(), SimulatedClient::addBotPath).size() >= 3; }, 10000));
+    const int sent = received(server.data(), SimulatedClient::addBotPath).size();
+    filler.interrupt();
+    QVERIFY(!filler.isFilling());
+    QCOMPARE(recorder.results.size(), 1);
+    const BotFillResult result = recorder.results.first();
+    QCOMPARE(result.outcome, BotFillResult::Outcome::Interrupted);
+    // The last add sent may still be on its way: it is not counted.
+    QVERIFY2(result.added.size() == sent || result.added.size() == sent - 1, qPrintable(QString::number(sent)));
+    QTest::qWait(300);
+    QCOMPARE(received(server.data(), SimulatedClient::addBotPath).size(), sent);
+    QCOMPARE(recorder.results.size(), 1);
 }
 
 void TestBotFiller::difficultiesOnOffer_data()

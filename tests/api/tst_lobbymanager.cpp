@@ -26,7 +26,7 @@ struct Recorder
     QStringList results;
     QList<QUrl> urls;
     QList<QList<ClientQueue>> queues;
-    QList<QueueListFailure> failures;
+    QList<ClientReply> failures;
     int requestFailures = 0;
 
     explicit Recorder(LobbyManager *manager)
@@ -44,8 +44,8 @@ struct Recorder
             events.append(QStringLiteral("queuesRead %1/%2").arg(tag.client).arg(tag.sequence));
             queues.append(list);
         });
-        QObject::connect(manager, &LobbyManager::queuesFailed, manager, [this](RequestTag tag, const QueueListFailure &failure) {
-            events.append(QStringLiteral("queuesFailed %1/%2").arg(tag.client).arg(tag.sequence));
+        QObject::connect(manager, &LobbyManager::queuesFailed, manager, [this](const ClientReply &failure) {
+            events.append(QStringLiteral("queuesFailed %1/%2").arg(failure.tag.client).arg(failure.tag.sequence));
             failures.append(failure);
         });
         // Connected after the manager's own handler, which only schedules
@@ -403,7 +403,7 @@ void TestLobbyManager::queueListNeverReachesTheResult()
     if (read >= 0) {
         QCOMPARE(recorder.queues.first().size(), read);
     } else {
-        const QueueListFailure failure = recorder.failures.first();
+        const ClientReply failure = recorder.failures.first();
         QCOMPARE(failure.httpStatus, status);
         QCOMPARE(failure.error, error);
         QCOMPARE(failure.errorText.isEmpty(), error == QNetworkReply::NoError);

@@ -127,10 +127,19 @@ void TestBotFillOutcome::fillIsWorded_data()
                                       << QStringLiteral("无法添加人机：客户端不允许在当前房间添加人机");
     QTest::newRow("full") << result(Outcome::LobbyFull, Step::Lobby, middle) << Tone::Failure
                           << QStringLiteral("无法添加人机：房间已满");
-    QTest::newRow("none of the difficulty") << result(Outcome::NoneAvailable, Step::AvailableBots, QStringLiteral("RSINTRO"))
-                                            << Tone::Failure << QStringLiteral("无法添加人机：客户端没有可用的“入门”难度人机");
-    QTest::newRow("no difficulty chosen") << result(Outcome::NoneAvailable, Step::AvailableBots, QString()) << Tone::Failure
-                                          << QStringLiteral("无法添加人机：没有选择人机的难度");
+    BotFillResult noneOfIt = result(Outcome::NoneAvailable, Step::AvailableBots, QStringLiteral("RSINTRO"));
+    noneOfIt.offered = {{QStringLiteral("RSBEGINNER"), difficultyName(QStringLiteral("RSBEGINNER"))}};
+    QTest::newRow("none of the difficulty") << noneOfIt << Tone::Failure
+                                            << QStringLiteral("无法添加人机：客户端没有可用的“入门”难度人机");
+    // No active bot at all: there was no difficulty to choose.
+    QTest::newRow("no bot on offer") << result(Outcome::NoneAvailable, Step::AvailableBots, QString()) << Tone::Failure
+                                     << QStringLiteral("无法添加人机：客户端没有提供可用的人机");
+    QTest::newRow("interrupted before any bot joined") << result(Outcome::Interrupted, Step::AvailableBots, middle)
+                                                       << Tone::Failure
+                                                       << QStringLiteral("已停止添加人机：房间已关闭或已更换");
+    QTest::newRow("interrupted half way") << result(Outcome::Interrupted, Step::AddBot, middle, seats(2, 0), 204)
+                                          << Tone::Failure
+                                          << QStringLiteral("已添加 2 个人机（一般）：己方 2 个；已停止添加人机：房间已关闭或已更换");
 }
 
 void TestBotFillOutcome::fillIsWorded()
@@ -165,13 +174,21 @@ void TestBotFillOutcome::difficultiesFailureIsWorded_data()
     QTest::addColumn<QString>("text");
 
     const QString failed = QStringLiteral("未能读取可选的人机：");
-    ClientReply refused{0, QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"), QByteArray()};
+    const auto reply = [](int status, QNetworkReply::NetworkError error, const QString &errorText, const QByteArray &body) {
+        ClientReply made;
+        made.httpStatus = status;
+        made.error = error;
+        made.errorText = errorText;
+        made.body = body;
+        return made;
+    };
+    ClientReply refused = reply(0, QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"), QByteArray());
     QTest::newRow("no answer") << refused << failed + requestFailureSummary(QNetworkReply::ConnectionRefusedError, timeoutSeconds);
-    ClientReply cut{200, QNetworkReply::RemoteHostClosedError, QStringLiteral("closed"), QByteArray("[{\"act")};
+    ClientReply cut = reply(200, QNetworkReply::RemoteHostClosedError, QStringLiteral("closed"), QByteArray("[{\"act"));
     QTest::newRow("cut off") << cut << failed + requestFailureSummary(QNetworkReply::RemoteHostClosedError, timeoutSeconds);
-    ClientReply error{500, QNetworkReply::InternalServerError, QString(), errorDocument(500, QStringLiteral("oops"))};
+    ClientReply error = reply(500, QNetworkReply::InternalServerError, QString(), errorDocument(500, QStringLiteral("oops")));
     QTest::newRow("refused") << error << failed + QStringLiteral("客户端拒绝了请求（HTTP 500）：oops");
-    ClientReply garbage{200, QNetworkReply::NoError, QString(), QByteArray("{}")};
+    ClientReply garbage = reply(200, QNetworkReply::NoError, QString(), QByteArray("{}"));
     QTest::newRow("not a list") << garbage << failed + QStringLiteral("客户端的回答不是人机列表（HTTP 200）");
 }
 

@@ -69,31 +69,40 @@ QueueCatalogue catalogue(Catalogue kind)
     return catalogue;
 }
 
-ClientAnswer answered(ClientAnswer::Request request, int status, const QByteArray &body,
-                      std::optional<int> queueId = std::nullopt)
+// A reply of the client to a summoner read or a lobby creation, with the
+// queue the creation asked for.
+struct Answer
 {
-    ClientAnswer answer;
+    enum class Request { Summoner, Lobby };
+    Request request = Request::Summoner;
+    ClientReply reply;
+    std::optional<int> askedQueue;
+};
+
+Answer answered(Answer::Request request, int status, const QByteArray &body, std::optional<int> queueId = std::nullopt)
+{
+    Answer answer;
     answer.request = request;
-    answer.httpStatus = status;
-    answer.body = body;
-    answer.queueId = queueId;
+    answer.reply.httpStatus = status;
+    answer.reply.body = body;
+    answer.askedQueue = queueId;
     return answer;
 }
 
-ClientAnswer summoner(int status, const QByteArray &body)
+Answer summoner(int status, const QByteArray &body)
 {
-    return answered(ClientAnswer::Request::Summoner, status, body);
+    return answered(Answer::Request::Summoner, status, body);
 }
 
-ClientAnswer lobby(int status, const QByteArray &body, std::optional<int> queueId = std::nullopt)
+Answer lobby(int status, const QByteArray &body, std::optional<int> queueId = std::nullopt)
 {
-    return answered(ClientAnswer::Request::Lobby, status, body, queueId);
+    return answered(Answer::Request::Lobby, status, body, queueId);
 }
 
-ClientAnswer noAnswer(ClientAnswer::Request request, QNetworkReply::NetworkError error)
+Answer noAnswer(Answer::Request request, QNetworkReply::NetworkError error)
 {
-    ClientAnswer answer = answered(request, 0, QByteArray());
-    answer.error = error;
+    Answer answer = answered(request, 0, QByteArray());
+    answer.reply.error = error;
     return answer;
 }
 
@@ -122,10 +131,11 @@ QByteArray clientError(const QString &message)
         .toUtf8();
 }
 
-OutcomeLine worded(const ClientAnswer &answer, Catalogue kind)
+OutcomeLine worded(const Answer &answer, Catalogue kind)
 {
-    return answer.request == ClientAnswer::Request::Summoner ? summonerOutcome(answer, timeout)
-                                                             : lobbyOutcome(answer, catalogue(kind), timeout);
+    return answer.request == Answer::Request::Summoner
+        ? summonerOutcome(answer.reply, timeout)
+        : lobbyOutcome(answer.reply, answer.askedQueue, catalogue(kind), timeout);
 }
 
 const char *toneName(Tone tone)
@@ -149,13 +159,13 @@ bool endsInHalfAPair(const QString &text)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ClientAnswer)
+Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Catalogue)
 Q_DECLARE_METATYPE(OutcomeLine::Tone)
 
 void TestOutcomeLine::wording_data()
 {
-    QTest::addColumn<ClientAnswer>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<Catalogue>("catalogue");
     QTest::addColumn<Tone>("tone");
     QTest::addColumn<QString>("text");
@@ -262,15 +272,15 @@ void TestOutcomeLine::wording_data()
     for (const auto &failure : failures) {
         const char *error = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(failure.first);
         QTest::addRow("summoner, no answer: %s", error)
-            << noAnswer(ClientAnswer::Request::Summoner, failure.first) << fixed << Tone::Failure << failure.second;
+            << noAnswer(Answer::Request::Summoner, failure.first) << fixed << Tone::Failure << failure.second;
         QTest::addRow("lobby, no answer: %s", error)
-            << noAnswer(ClientAnswer::Request::Lobby, failure.first) << list << Tone::Failure << failure.second;
+            << noAnswer(Answer::Request::Lobby, failure.first) << list << Tone::Failure << failure.second;
     }
 }
 
 void TestOutcomeLine::wording()
 {
-    QFETCH(ClientAnswer, answer);
+    QFETCH(Answer, answer);
     QFETCH(Catalogue, catalogue);
     QFETCH(Tone, tone);
     QFETCH(QString, text);
@@ -307,7 +317,7 @@ void TestOutcomeLine::notSent()
 // the line's length with "…", and never between the halves of a pair.
 void TestOutcomeLine::longTextIsCut_data()
 {
-    QTest::addColumn<ClientAnswer>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("whole"); // the line's text were it not cut
     QTest::addColumn<int>("pairAt");    // where the pair's first half lies in it
 
@@ -345,7 +355,7 @@ void TestOutcomeLine::longTextIsCut_data()
 
 void TestOutcomeLine::longTextIsCut()
 {
-    QFETCH(ClientAnswer, answer);
+    QFETCH(Answer, answer);
     QFETCH(QString, whole);
     QFETCH(int, pairAt);
     // The fixture puts the pair where the row says.

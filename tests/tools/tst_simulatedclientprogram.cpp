@@ -242,7 +242,7 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     int failedStatus = -1;
     QStringList results;
     connect(&manager, &LobbyManager::queuesRead, this, [&](RequestTag, const QList<ClientQueue> &queues) { queuesRead = queues.size(); });
-    connect(&manager, &LobbyManager::queuesFailed, this, [&](RequestTag, const QueueListFailure &failure) {
+    connect(&manager, &LobbyManager::queuesFailed, this, [&](const ClientReply &failure) {
         queuesRead = -1;
         failedStatus = failure.httpStatus;
     });
