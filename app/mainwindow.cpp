@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 #include <ctime>
 
 #include "api/botfiller.h"
@@ -18,6 +20,7 @@
 #include "app/outcomeline.h"
 #include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
+#include "discovery/lockfilereader.h"
 #include "ui/queuespanel.h"
 #include "ui/wrappedlabel.h"
 #include "ui_mainwindow.h"
@@ -46,17 +49,15 @@ QString shownResult(const QString &result)
         + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(result.size()).arg(shown);
 }
 
-// A summoner whose name could not be read. The id is kept: such a
-// summoner may still create lobbies.
-SummonerInfo namelessSummoner(const SummonerInfo &info)
+bool isWaiting(ClientSession::Phase phase)
 {
-    return SummonerInfo{unknownName, info.summonerId, 0, 0, 0};
+    return phase == ClientSession::Phase::Connecting || phase == ClientSession::Phase::SigningIn;
 }
 
-// The start's summoner: nobody read, creation locked.
-SummonerInfo noSummoner()
+// What the line says while the session waits for its client.
+OutcomeLine waitingLine(ClientSession::Phase phase)
 {
-    return namelessSummoner(SummonerInfo());
+    return phase == ClientSession::Phase::Connecting ? waitingForApiLine() : waitingForSignInLine();
 }
 
 } // namespace
@@ -64,7 +65,8 @@ SummonerInfo noSummoner()
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui_MainWindow)
-    , chosen(new ChosenClient(this))
+    , watcher(new ClientWatcher(this))
+    , lockFileReader(new LockFileReader(this))
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Vantorel"));
@@ -81,31 +83,43 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->lineEdit_path, &QLineEdit::textChanged, this, &MainWindow::onPathChosen);
     connect(ui->rbtn_getPath_auto, &QAbstractButton::toggled, this, &MainWindow::onPathChosen);
 
-    connect(chosen, &ChosenClient::listChanged, this, &MainWindow::showPathList);
-    connect(chosen, &ChosenClient::runChanged, this, &MainWindow::onRunChanged);
-    connect(chosen, &ChosenClient::phaseChanged, this, &MainWindow::onPhaseChanged);
-    connect(chosen, &ChosenClient::summonerAnswered, this, &MainWindow::onSummonerAnswered);
-    connect(chosen, &ChosenClient::lobbyAnswered, this, &MainWindow::onLobbyAnswered);
-    connect(chosen, &ChosenClient::queuesRead, this, &MainWindow::onQueuesRead);
-    connect(chosen, &ChosenClient::queuesFailed, this, &MainWindow::onQueuesFailed);
-    connect(chosen, &ChosenClient::botsFilled, this, &MainWindow::onBotsFilled);
-    connect(chosen, &ChosenClient::botDifficultiesRead, this, &MainWindow::showBotDifficulties);
-    connect(chosen, &ChosenClient::botDifficultiesFailed, this, &MainWindow::onBotDifficultiesFailed);
+    connect(watcher, &ClientWatcher::listChanged, this, &MainWindow::showPathList);
+    connect(watcher, &ClientWatcher::stateChanged, this, &MainWindow::onWatcherStateChanged);
+    connect(watcher, &ClientWatcher::runStarted, this, &MainWindow::onRunStarted);
+    connect(watcher, &ClientWatcher::runEnded, this, &MainWindow::onRunEnded);
 
     // The first look: the list shows the running clients alone, without
     // the form's hint item.
     onRefresh();
     showPathList();
-    showSummoner(noSummoner());
-
-    // Looking for clients every couple of seconds, and reading the one
-    // chosen, begin once the window has painted its first frame.
-    chosen->followOnceShown(this);
+    showSummoner();
 }
 
 MainWindow::~MainWindow()
 {
     delete ui;
+}
+
+// Looking for clients every couple of seconds, and reading the one chosen,
+// begin once the window has painted its first frame, which waits for none
+// of it: the frame is painted while the window's first expose event is
+// handled, and a zero timer runs once that is done.
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!followingBegun && windowHandle()) {
+        followingBegun = true;
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, watcher, &ClientWatcher::start);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The box QMessageBox::about() shows, without its detour: about() asks the
@@ -121,7 +135,7 @@ void MainWindow::showAboutDialog()
 // Looks for clients at once; the choice stays while its client runs.
 void MainWindow::onRefresh()
 {
-    chosen->lookNow();
+    watcher->lookNow();
 }
 
 // The list as the last look found it, with the client followed chosen in
@@ -129,88 +143,149 @@ void MainWindow::onRefresh()
 void MainWindow::showPathList()
 {
     const QSignalBlocker blocker(ui->cbox_paths);
-    const QString shown = chosen->isTyped() ? ui->cbox_paths->currentText() : chosen->exePath();
+    const QString shown = watcher->isTyped() ? ui->cbox_paths->currentText() : watcher->exePath();
     ui->cbox_paths->clear();
-    ui->cbox_paths->addItems(chosen->listedClients());
+    ui->cbox_paths->addItems(watcher->listedClients());
     const int index = ui->cbox_paths->findText(shown);
-    if (index >= 0 || !chosen->isTyped())
+    if (index >= 0 || !watcher->isTyped())
         ui->cbox_paths->setCurrentIndex(index);
 }
 
 void MainWindow::onPathChosen()
 {
-    chosen->choose(chosenPath(), ui->rbtn_getPath_manual->isChecked());
+    watcher->choose(chosenPath(), ui->rbtn_getPath_manual->isChecked());
 }
 
-// Another client, or the same one started again, or none: what was read
-// of the one before is not shown for it, its answers neither, and creation
-// waits for its own summoner.
-void MainWindow::onRunChanged()
+void MainWindow::onWatcherStateChanged(ClientWatcher::State state)
 {
-    showSummoner(noSummoner());
+    switch (state) {
+    case ClientWatcher::State::None:
+        if (!watcher->isTyped())
+            showOutcome(noClientLine());
+        else if (!watcher->exePath().isEmpty())
+            showOutcome(typedPathIdleLine());
+        break;
+    case ClientWatcher::State::Gone:
+        showOutcome(clientQuitLine());
+        break;
+    case ClientWatcher::State::Starting:
+        showOutcome(clientStartingLine());
+        break;
+    case ClientWatcher::State::Denied:
+        showOutcome(commandLineDeniedLine(uxCommandLineDeniedText));
+        break;
+    case ClientWatcher::State::Unreadable:
+        showOutcome(lockfileUnreadableLine(watcher->credentials()));
+        break;
+    case ClientWatcher::State::Running:
+        // The session says what it waits for.
+        break;
+    }
+}
+
+// A run of the chosen client begins: a session of its own reads it.
+void MainWindow::onRunStarted(const ClientCredentials &credentials)
+{
+    session = new ClientSession(credentials, ++runs, this);
+    connect(session, &ClientSession::phaseChanged, this, &MainWindow::onSessionPhaseChanged);
+    connect(session, &ClientSession::summonerAnswered, this, &MainWindow::onSummonerAnswered);
+    connect(session, &ClientSession::lobbyAnswered, this, &MainWindow::onLobbyAnswered);
+    connect(session, &ClientSession::queuesRead, this, &MainWindow::onQueuesRead);
+    connect(session, &ClientSession::queuesFailed, this, &MainWindow::onQueuesFailed);
+    connect(session, &ClientSession::botsFilled, this, &MainWindow::onBotsFilled);
+    connect(session, &ClientSession::fillingChanged, ui->btn_fillBots, &QWidget::setDisabled);
+    connect(session, &ClientSession::botDifficultiesRead, this, &MainWindow::showBotDifficulties);
+    connect(session, &ClientSession::botDifficultiesFailed, this, &MainWindow::onBotDifficultiesFailed);
+    session->start();
+}
+
+// The run followed ends (the client quit or started again, or another was
+// chosen): nothing read of it is shown any more, its answers neither, and
+// creation waits for the next run's summoner.
+void MainWindow::onRunEnded()
+{
+    if (session) {
+        session->end();
+        session->disconnect(this);
+        // Not at once: the box of a press may hold a pointer to it. Until
+        // then it is nobody's child: the run followed is the only one.
+        session->setParent(nullptr);
+        session->deleteLater();
+        session = nullptr;
+    }
+    showSummoner();
     queuesPanel->forgetClient();
     if (!ui->textEdit_result->document()->isEmpty())
         ui->textEdit_result->clear();
     ui->cbox_botDifficulty->clear();
+    ui->btn_fillBots->setEnabled(true);
     showOutcome(OutcomeLine());
 }
 
-void MainWindow::onPhaseChanged(ChosenClient::Phase phase)
+void MainWindow::onSessionPhaseChanged(ClientSession::Phase phase)
 {
     switch (phase) {
-    case ChosenClient::Phase::None:
-        if (!chosen->isTyped())
-            showOutcome(noClientLine());
-        else if (!chosen->exePath().isEmpty())
-            showOutcome(typedPathIdleLine());
-        break;
-    case ChosenClient::Phase::Gone:
-        showOutcome(clientQuitLine());
-        break;
-    case ChosenClient::Phase::Starting:
-        showOutcome(clientStartingLine());
-        break;
-    case ChosenClient::Phase::Denied:
-        showOutcome(commandLineDeniedLine(uxCommandLineDeniedText));
-        break;
-    case ChosenClient::Phase::Reading:
+    case ClientSession::Phase::Reading:
         showOutcome(readingSummonerLine());
         break;
-    case ChosenClient::Phase::Connecting:
-        showOutcome(waitingForApiLine());
+    case ClientSession::Phase::Connecting:
+    case ClientSession::Phase::SigningIn:
+        showSummoner();
+        showOutcome(waitingLine(phase));
         break;
-    case ChosenClient::Phase::SigningIn:
-        showOutcome(waitingForSignInLine());
-        break;
-    case ChosenClient::Phase::Ready:
-    case ChosenClient::Phase::Failed:
+    case ClientSession::Phase::Ready:
+    case ClientSession::Phase::Failed:
         // The answer that got there says it.
         break;
     }
 }
 
-// A read the user asked for keeps its box for a summoner without a name;
-// one the window made by itself opens none.
-void MainWindow::onSummonerAnswered(const ClientAnswer &answer, bool automatic)
+// The session has taken the summoner from the answer already. A press
+// whose answer names nobody, for a reason that waiting does not mend, gets
+// the box first, and the summoner after it; a read the window made by
+// itself opens none.
+void MainWindow::onSummonerAnswered(const ClientReply &reply, bool pressed)
 {
-    const SummonerInfo info = SummonerInfo::fromJson(answer.body);
-    if (automatic && info.displayName.isEmpty())
-        showSummoner(namelessSummoner(info));
-    else
-        onSummonerInfo(info);
-    showAnswer(answer.body, answer.error, answer.errorText);
-    showOutcome(summonerOutcome(answer, timeoutSeconds()));
+    const bool waiting = isWaiting(session->phase());
+    if (!pressed || waiting || !session->summoner().displayName.isEmpty()) {
+        showSummonerAnswer(reply);
+        return;
+    }
+    // The box runs an event loop of its own, opened from the main one:
+    // what it lets through is written as it comes, and this answer after
+    // the box only while it is still the summoner's latest.
+    const QPointer<ClientSession> answered = session;
+    const int generation = session->summonerGeneration();
+    QTimer::singleShot(0, this, [this, answered, generation, reply] {
+        if (answered != session)
+            return;
+        QMessageBox::critical(this, QStringLiteral("错误!"),
+                              QStringLiteral("未能获取到正确的召唤师信息，请联系作者！"), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+        if (answered == session && answered->summonerGeneration() == generation)
+            showSummonerAnswer(reply);
+    });
 }
 
-void MainWindow::onLobbyAnswered(const ClientAnswer &answer)
+// The summoner, the client's answer, and what came of it on the line: the
+// waiting that goes on, or the answer's own words.
+void MainWindow::showSummonerAnswer(const ClientReply &reply)
 {
-    showAnswer(answer.body, answer.error, answer.errorText);
-    showOutcome(lobbyOutcome(answer, queuesPanel->catalogue(), timeoutSeconds()));
+    showSummoner();
+    showAnswer(reply);
+    const ClientSession::Phase phase = session->phase();
+    showOutcome(isWaiting(phase) ? waitingLine(phase) : summonerOutcome(reply, timeoutSeconds()));
+}
+
+void MainWindow::onLobbyAnswered(const ClientReply &reply, std::optional<int> askedQueue)
+{
+    showAnswer(reply);
+    showOutcome(lobbyOutcome(reply, askedQueue, queuesPanel->catalogue(), timeoutSeconds()));
 }
 
 void MainWindow::onBotsFilled(const BotFillResult &result)
 {
-    showAnswer(result.reply.body, result.reply.error, result.reply.errorText);
+    showAnswer(result.reply);
     showOutcome(botFillOutcome(result, timeoutSeconds()));
     if (!result.offered.isEmpty())
         showBotDifficulties(result.offered);
@@ -242,63 +317,58 @@ void MainWindow::onBotDifficultiesFailed(const ClientReply &reply)
 }
 
 // The client's whole answer, or, when none came, why.
-void MainWindow::showAnswer(const QByteArray &body, QNetworkReply::NetworkError error, const QString &errorText)
+void MainWindow::showAnswer(const ClientReply &reply)
 {
-    if (body.isEmpty() && error != QNetworkReply::NoError) {
-        const QString note = requestFailureNote(error, errorText, timeoutSeconds());
+    if (reply.body.isEmpty() && reply.error != QNetworkReply::NoError) {
+        const QString note = requestFailureNote(reply.error, reply.errorText, timeoutSeconds());
         qDebug().noquote() << "request failed:" << note;
         ui->textEdit_result->setPlainText(note);
         return;
     }
-    ui->textEdit_result->setPlainText(shownResult(HttpManager::bodyText(body)));
+    ui->textEdit_result->setPlainText(shownResult(HttpManager::bodyText(reply.body)));
 }
 
-int MainWindow::timeoutSeconds()
+int MainWindow::timeoutSeconds() const
 {
-    return chosen->api()->transferTimeout() / 1000;
+    return session ? session->timeoutSeconds() : HttpManager::requestTimeoutMs / 1000;
 }
 
-void MainWindow::onSummonerInfo(const SummonerInfo &info)
+// The summoner of the run followed: "未知", "0" and "0 / 0" while none is
+// read, and for a summoner the client named no name for.
+void MainWindow::showSummoner()
 {
-    SummonerInfo shown = info;
-    if (shown.displayName.isEmpty()) {
-        shown = namelessSummoner(info);
-        QMessageBox::critical(this, QStringLiteral("错误!"),
-                              QStringLiteral("未能获取到正确的召唤师信息，请联系作者！"),
-                              QMessageBox::Ok, QMessageBox::NoButton);
-    }
-    showSummoner(shown);
-}
-
-void MainWindow::showSummoner(const SummonerInfo &info)
-{
-    currentSummoner = info;
-    ui->lbl_name->setText(currentSummoner.displayName);
-    ui->lbl_level->setText(QString::number(currentSummoner.summonerLevel));
+    const SummonerInfo info = session ? session->summoner() : SummonerInfo();
+    const bool named = !info.displayName.isEmpty();
+    ui->lbl_name->setText(named ? info.displayName : unknownName);
+    ui->lbl_level->setText(QString::number(named ? info.summonerLevel : 0));
     ui->lbl_xp->setText(QStringLiteral("%1 / %2")
-                            .arg(currentSummoner.xpSinceLastLevel)
-                            .arg(currentSummoner.xpUntilNextLevel));
+                            .arg(named ? info.xpSinceLastLevel : 0)
+                            .arg(named ? info.xpUntilNextLevel : 0));
 }
 
 bool MainWindow::hasSummonerInfo()
 {
-    if (currentSummoner.summonerId != 0)
+    if (session && session->canCreate())
         return true;
     refuse(QStringLiteral("警告!"), QStringLiteral("请先获取召唤师信息在进行创建！"), this);
     return false;
 }
 
-// A press that sends nothing: the box says why, and the line keeps it.
+// A press that sends nothing: the box says why, and the line keeps it,
+// unless the box's event loop let something newer onto it.
 void MainWindow::refuse(const QString &title, const QString &text, QWidget *parent)
 {
+    const int shownBefore = outcomesShown;
     QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
-    showOutcome(notSentLine(text));
+    if (outcomesShown == shownBefore)
+        showOutcome(notSentLine(text));
 }
 
 // The words say how it went; a dynamic property gives them the style
 // sheet's colour for it.
 void MainWindow::showOutcome(const OutcomeLine &line)
 {
+    ++outcomesShown;
     WrappedLabel *label = ui->lbl_outcome;
     label->setWrappedText(line.text);
     const char *tone = line.tone == OutcomeLine::Tone::Success ? "success"
@@ -329,9 +399,9 @@ void MainWindow::onQueuesRead(const QList<ClientQueue> &queues)
 
 // No box and nothing in the result pane: the panel keeps its plain list
 // and says, in one line, that the client's list is missing, and why.
-void MainWindow::onQueuesFailed(const QueueListFailure &failure)
+void MainWindow::onQueuesFailed(const ClientReply &reply)
 {
-    const QString note = queueListFailureNote(failure, timeoutSeconds());
+    const QString note = queueListFailureNote(reply, timeoutSeconds());
     qDebug().noquote() << "queue list failed:" << note;
     queuesPanel->showClientFailure(note);
 }
@@ -347,11 +417,11 @@ QString MainWindow::chosenPath() const
     return path;
 }
 
-// Reads the credentials of the client chosen now, listed or typed, afresh
-// and hands them to the client API: every press acts on the client the
-// window shows, at the port it has now. False, the user told, when there
-// is no path or no credentials; nothing may be sent then, least of all
-// with the credentials of another client read before.
+// Reads the credentials of the client chosen now, listed or typed, afresh:
+// every press acts on the client the window shows, at the port it has now,
+// and a client started again since the last look is a new run. False, the
+// user told, when there is no path or no credentials; nothing may be sent
+// then, least of all with the credentials of another client read before.
 bool MainWindow::readSelectedClient()
 {
     // A client started since the last look is found without a refresh.
@@ -362,13 +432,15 @@ bool MainWindow::readSelectedClient()
         refuse(QStringLiteral("警告!"), QStringLiteral("请先开启游戏再获取召唤师信息！"), this);
         return false;
     }
-    const ClientCredentials credentials = chosen->prepareForPress();
-    if (credentials.found())
+    const ClientCredentials credentials = watcher->prepareForPress(lockFileReader);
+    if (credentials.found() && session)
         return true;
-    // The lockfile's boxes have no parent, as the reader has always shown
-    // them; the denied box belongs to the window.
-    const bool denied = credentials.outcome == ClientCredentials::Outcome::CommandLineDenied;
-    refuse(QStringLiteral("错误!"), credentials.failureText(), denied ? this : nullptr);
+    // The reader's boxes are its own, without a parent, as it has always
+    // shown them; the window words the rest.
+    if (credentials.failureShown)
+        showOutcome(notSentLine(credentials.failureText()));
+    else
+        refuse(QStringLiteral("错误!"), credentials.failureText(), this);
     return false;
 }
 
@@ -376,7 +448,7 @@ void MainWindow::on_btn_getSummonerInfo_clicked()
 {
     if (!readSelectedClient())
         return;
-    chosen->readSummoner();
+    session->readSummoner();
     showOutcome(readingSummonerLine());
 }
 
@@ -392,7 +464,7 @@ void MainWindow::on_btn_createFromJson_clicked()
 {
     if (!readyToCreate())
         return;
-    chosen->api()->createLobbyFromJson(ui->textEdit_json->toPlainText(), chosen->nextTag(ChosenClient::Kind::Lobby));
+    session->createLobbyFromJson(ui->textEdit_json->toPlainText());
     showOutcome(creatingLobbyLine());
 }
 
@@ -401,7 +473,7 @@ void MainWindow::on_btn_createFromQueueId_clicked()
     if (!readyToCreate())
         return;
     const auto queueId = static_cast<quint16>(ui->sbox_queueId->value());
-    chosen->api()->createLobbyFromQueueId(queueId, chosen->nextTag(ChosenClient::Kind::Lobby));
+    session->createLobbyFromQueueId(queueId);
     showOutcome(creatingLobbyLine());
 
     // The spin box clamps a step past its maximum.
@@ -429,18 +501,16 @@ QT_WARNING_DISABLE_DEPRECATED
     qsrand(static_cast<uint>(std::time(nullptr)));
     const int number = qrand() % 65535;
 QT_WARNING_POP
-    chosen->api()->createPracticeToolLobby(QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number), 5,
-                                           chosen->nextTag(ChosenClient::Kind::Lobby));
+    session->createPracticeToolLobby(QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-%1").arg(number));
     showOutcome(creatingLobbyLine());
 }
 
 // Fills the seats left in the custom lobby of the client shown, at the
 // difficulty chosen, or the easiest on offer before the client has said
-// which.
+// which. One fill at a time: the button is off while one runs.
 void MainWindow::on_btn_fillBots_clicked()
 {
-    if (!readyToCreate())
+    if (!readyToCreate() || !session->fillBots(ui->cbox_botDifficulty->currentData().toString()))
         return;
-    chosen->fillBots(ui->cbox_botDifficulty->currentData().toString());
     showOutcome(fillingBotsLine());
 }

@@ -3,24 +3,28 @@
 
 #include <QMainWindow>
 #include <QNetworkReply>
+#include <QPointer>
+
+#include <optional>
 
 #include "api/clientqueues.h"
 #include "api/summonerinfo.h"
-#include "app/chosenclient.h"
+#include "app/clientsession.h"
+#include "app/clientwatcher.h"
 
 struct BotDifficulty;
 struct BotFillResult;
-struct ClientAnswer;
 struct ClientCredentials;
 struct ClientReply;
+class LockFileReader;
 struct OutcomeLine;
 class QueuesPanel;
 class Ui_MainWindow;
-struct QueueListFailure;
 
-// The one window of the program: the view of the client chosen, and the
-// handlers of its presses. The client itself, found, read and followed, is
-// the ChosenClient's.
+// The one window of the program: the view of the client followed, and the
+// handlers of its presses. The client is found and watched by the
+// ClientWatcher, and each run of it is a ClientSession, whose state the
+// window shows without keeping a copy.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -29,18 +33,23 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void showAboutDialog();
     void onRefresh();
-    void onSummonerInfo(const SummonerInfo &info);
     void onPathChosen();
     void showPathList();
-    void onRunChanged();
-    void onPhaseChanged(ChosenClient::Phase phase);
-    void onSummonerAnswered(const ClientAnswer &answer, bool automatic);
-    void onLobbyAnswered(const ClientAnswer &answer);
+    void onWatcherStateChanged(ClientWatcher::State state);
+    void onRunStarted(const ClientCredentials &credentials);
+    void onRunEnded();
+    void onSessionPhaseChanged(ClientSession::Phase phase);
+    void onSummonerAnswered(const ClientReply &reply, bool pressed);
+    void onLobbyAnswered(const ClientReply &reply, std::optional<int> askedQueue);
     void onQueuesRead(const QList<ClientQueue> &queues);
-    void onQueuesFailed(const QueueListFailure &failure);
+    void onQueuesFailed(const ClientReply &reply);
     void onBotsFilled(const BotFillResult &result);
     void showBotDifficulties(const QList<BotDifficulty> &difficulties);
     void onBotDifficultiesFailed(const ClientReply &reply);
@@ -56,16 +65,24 @@ private:
     QString chosenPath() const;
     bool readSelectedClient();
     void refuse(const QString &title, const QString &text, QWidget *parent);
-    void showSummoner(const SummonerInfo &info);
-    void showAnswer(const QByteArray &body, QNetworkReply::NetworkError error, const QString &errorText);
+    void showSummoner();
+    void showSummonerAnswer(const ClientReply &reply);
+    void showAnswer(const ClientReply &reply);
     void showOutcome(const OutcomeLine &line);
-    int timeoutSeconds();
+    int timeoutSeconds() const;
     void initQueuesPanel();
 
     Ui_MainWindow *ui;
-    ChosenClient *chosen = nullptr;
-    SummonerInfo currentSummoner;
+    ClientWatcher *watcher;
+    LockFileReader *lockFileReader;
+    // The run followed now; none while no client's credentials are known.
+    QPointer<ClientSession> session;
+    int runs = 0;
     QueuesPanel *queuesPanel = nullptr;
+    // Counts the outcome line's texts: a box's event loop may let another
+    // through, which the press that opened the box does not overwrite.
+    int outcomesShown = 0;
+    bool followingBegun = false;
 };
 
 #endif

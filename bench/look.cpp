@@ -1,7 +1,8 @@
 // One look for clients as the window makes it every couple of seconds,
 // timed on the thread that makes it, beside the least any listing of
-// processes does. The window's ChosenClient follows the client in the given
-// folder: once it has read that client's summoner and queue list by itself,
+// processes does. A ClientWatcher follows the client in the given folder,
+// with a ClientSession for each run of it, as the window has them: once
+// the session has read that client's summoner and queue list by itself,
 // as after the window's start, looks (lookNow(), what the window's timer
 // calls) and bare listings take turns, with the event loop running in
 // between; each turn ends with a readdir of /proc that reads no process's
@@ -27,12 +28,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/chosenclient.h"
+#include "app/clientsession.h"
+#include "app/clientwatcher.h"
 #include "measure.h"
 
 namespace {
@@ -85,10 +88,10 @@ int processIds()
     return processes;
 }
 
-void timeLook(ChosenClient &chosen)
+void timeLook(ClientWatcher &watcher)
 {
     const std::int64_t start = Measure::nowNs();
-    chosen.lookNow();
+    watcher.lookNow();
     std::printf("look %lld\n", static_cast<long long>(Measure::nowNs() - start));
 }
 
@@ -132,12 +135,11 @@ int main(int argc, char *argv[])
     }
     const QString clientExe = folder + QStringLiteral("/LeagueClient.exe");
 
-    // ChosenClient begins to follow at a window's first frame; this one
-    // stands for the main window.
+    // The window begins to follow at its first frame; this one stands for
+    // the main window.
     QWidget window;
-    ChosenClient chosen;
-    chosen.followOnceShown(&window);
-    chosen.choose(clientExe, false);
+    ClientWatcher watcher;
+    watcher.choose(clientExe, false);
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, [] { fail("the client was not read"); });
@@ -147,15 +149,16 @@ int main(int argc, char *argv[])
     int answers = 0;
     int runs = 0;
     int turn = 0;
+    std::unique_ptr<ClientSession> session;
     std::function<void()> next = [&] {
         // Each side goes first every other turn: the one that walks /proc
         // second finds its entries warm.
         if (turn % 2 == 0) {
-            timeLook(chosen);
+            timeLook(watcher);
             timeBareListing();
         } else {
             timeBareListing();
-            timeLook(chosen);
+            timeLook(watcher);
         }
         timeProcessIds();
         if (++turn < looks) {
@@ -166,29 +169,39 @@ int main(int argc, char *argv[])
             record.seek(recordAtStart);
             std::printf("requests %d\n", int(record.readAll().count('\n')));
             std::printf("sent %d %d\n", answers, runs);
-            const bool followed = chosen.exePath() == clientExe && chosen.phase() == ChosenClient::Phase::Ready;
+            const bool followed = watcher.exePath() == clientExe && session
+                && session->phase() == ClientSession::Phase::Ready;
             std::printf("followed %d\n", followed ? 1 : 0);
             QCoreApplication::quit();
         });
     };
-    QObject::connect(&chosen, &ChosenClient::queuesFailed, [] { fail("the queue list was not read"); });
-    QObject::connect(&chosen, &ChosenClient::queuesRead, [&] {
-        if (recordAtStart >= 0)
-            return; // read again: the record tells
-        // What the client was asked until now is that read.
-        giveUp.stop();
-        recordAtStart = record.size();
-        // Every request of the client API ends in one of these.
+    const auto follow = [&](const ClientCredentials &credentials) {
+        session = std::make_unique<ClientSession>(credentials, ++runs);
+        // Every request of the session ends in one of these.
         const auto countAnswer = [&answers] { ++answers; };
-        QObject::connect(chosen.api(), &LobbyManager::answered, countAnswer);
-        QObject::connect(chosen.api(), &LobbyManager::queuesRead, countAnswer);
-        QObject::connect(chosen.api(), &LobbyManager::queuesFailed, countAnswer);
-        QObject::connect(&chosen, &ChosenClient::runChanged, [&runs] { ++runs; });
-        // The looks are timed as the window makes them once it has run a
-        // few seconds: the /proc source reads the names of processes new
-        // to it on every look for their first seconds.
-        QTimer::singleShot(settlingMs, next);
-    });
+        QObject::connect(session.get(), &ClientSession::summonerAnswered, countAnswer);
+        QObject::connect(session.get(), &ClientSession::lobbyAnswered, countAnswer);
+        QObject::connect(session.get(), &ClientSession::queuesFailed, countAnswer);
+        QObject::connect(session.get(), &ClientSession::queuesFailed, [] { fail("the queue list was not read"); });
+        QObject::connect(session.get(), &ClientSession::queuesRead, [&] {
+            ++answers;
+            if (recordAtStart >= 0)
+                return; // read again: the record tells
+            // What the client was asked until now is that read.
+            giveUp.stop();
+            recordAtStart = record.size();
+            answers = 0;
+            runs = 0;
+            // The looks are timed as the window makes them once it has run
+            // a few seconds: the /proc source reads the names of processes
+            // new to it on every look for their first seconds.
+            QTimer::singleShot(settlingMs, next);
+        });
+        session->start();
+    };
+    QObject::connect(&watcher, &ClientWatcher::runStarted, follow);
+    QObject::connect(&watcher, &ClientWatcher::runEnded, [&] { session.reset(); });
     window.show();
+    QTimer::singleShot(0, &watcher, &ClientWatcher::start);
     return app.exec();
 }

@@ -4,7 +4,8 @@
 // stop, die, restart and hang around it, with a lockfile as Riot's client
 // keeps one, and without, as the Chinese servers' client runs.
 
-#include "app/chosenclient.h"
+#include "app/clientsession.h"
+#include "app/clientwatcher.h"
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "clientprogram.h"
@@ -134,9 +135,10 @@ private:
     bool chooseListed(const ClientProgram &client);
     bool readSummoner();
     bool readByItself();
-    bool reachesPhase(ChosenClient::Phase phase, int timeoutMs = 10000);
+    bool reachesState(ClientWatcher::State state, int timeoutMs = 10000);
     bool queuesListed() const;
-    ChosenClient *chosen() const { return window->findChild<ChosenClient *>(); }
+    ClientWatcher *watcher() const { return window->findChild<ClientWatcher *>(); }
+    ClientSession *session() const { return window->findChild<ClientSession *>(); }
 
     std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
@@ -203,13 +205,13 @@ bool TestClientChoice::readByItself()
 {
     auto *name = child<QLabel>(window.get(), "lbl_name");
     return QTest::qWaitFor([&] {
-        return chosen()->phase() == ChosenClient::Phase::Ready && name->text() == summonerShown && queuesListed();
+        return session() && session()->phase() == ClientSession::Phase::Ready && name->text() == summonerShown && queuesListed();
     }, 15000);
 }
 
-bool TestClientChoice::reachesPhase(ChosenClient::Phase phase, int timeoutMs)
+bool TestClientChoice::reachesState(ClientWatcher::State state, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return chosen()->phase() == phase; }, timeoutMs);
+    return QTest::qWaitFor([&] { return watcher()->state() == state; }, timeoutMs);
 }
 
 bool TestClientChoice::queuesListed() const
@@ -278,13 +280,13 @@ bool TestClientChoice::setUp(Scenario scenario, ClientProgram::Kind kind)
         return readAgain || fail("restarted client read again");
     }
     case Scenario::Stopped:
-        return (a->stop() && reachesPhase(ChosenClient::Phase::Gone)) || fail("stop");
+        return (a->stop() && reachesState(ClientWatcher::State::Gone)) || fail("stop");
     case Scenario::Killed:
-        return (a->kill() && reachesPhase(ChosenClient::Phase::Gone)) || fail("kill");
+        return (a->kill() && reachesState(ClientWatcher::State::Gone)) || fail("kill");
     case Scenario::WrongPath:
         child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
         child<QLineEdit>(window.get(), "lineEdit_path")->setText(noClient.filePath(QStringLiteral("LeagueClient.exe")));
-        return reachesPhase(ChosenClient::Phase::None) || fail("wrong path");
+        return reachesState(ClientWatcher::State::None) || fail("wrong path");
     case Scenario::Typed:
     case Scenario::TypedThroughLink: {
         QString typed = a->exePath();

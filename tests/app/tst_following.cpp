@@ -4,7 +4,8 @@
 // longer chosen, or older than the latest of their kind, change nothing on
 // screen. The real window against real simulated-client programs.
 
-#include "app/chosenclient.h"
+#include "app/clientsession.h"
+#include "app/clientwatcher.h"
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "clientprogram.h"
@@ -99,7 +100,7 @@ private slots:
 
 private:
     void openWindow();
-    ChosenClient *chosen() const { return window->findChild<ChosenClient *>(); }
+    ClientSession *session() const { return window->findChild<ClientSession *>(); }
     QString line() const { return child<QLabel>(window.get(), "lbl_outcome")->text(); }
     QString name() const { return child<QLabel>(window.get(), "lbl_name")->text(); }
     bool readByItself(const QString &gameName, int timeoutMs = 20000);
@@ -146,7 +147,7 @@ bool TestFollowing::readByItself(const QString &gameName, int timeoutMs)
 {
     auto *panel = window->findChild<QueuesPanel *>();
     return QTest::qWaitFor([&] {
-        return chosen()->phase() == ChosenClient::Phase::Ready && name() == shownName(gameName)
+        return session() && session()->phase() == ClientSession::Phase::Ready && name() == shownName(gameName)
             && panel->clientState() == QueuesPanel::ClientState::Listed;
     }, timeoutMs);
 }
@@ -229,7 +230,7 @@ void TestFollowing::clientIsReadByItself()
     // Looks go on; the client hears nothing more while nothing changes,
     // after the waits for the API and the sign-in above all.
     if (late)
-        QTest::qWait(ChosenClient::lookIntervalMs + 500);
+        QTest::qWait(ClientWatcher::lookIntervalMs + 500);
     const auto targets = [](const QList<QJsonObject> &requests) {
         QStringList seen;
         for (const QJsonObject &request : requests)
@@ -328,7 +329,7 @@ void TestFollowing::choiceStaysWhileItsClientRuns()
 
     QVERIFY(b->start({QStringLiteral("--game-name"), QStringLiteral("乙")}));
     QVERIFY(QTest::qWaitFor([&] { return listed().size() == 2; }, 5000));
-    QTest::qWait(ChosenClient::lookIntervalMs + 500);
+    QTest::qWait(ClientWatcher::lookIntervalMs + 500);
     QCOMPARE(child<QComboBox>(window.get(), "cbox_paths")->currentText(), a->exePath());
     QCOMPARE(name(), shownName(QStringLiteral("甲")));
     QVERIFY(b->requests().isEmpty());
@@ -378,7 +379,7 @@ void TestFollowing::closedCommandLineIsSaidWithoutABox()
     openWindow();
     QVERIFY(QTest::qWaitFor([&] { return line() == commandLineDeniedLine(uxCommandLineDeniedText).text; }, 5000));
     QCOMPARE(child<QLabel>(window.get(), "lbl_outcome")->property("outcome").toString(), QStringLiteral("failure"));
-    QTest::qWait(ChosenClient::lookIntervalMs + 500);
+    QTest::qWait(ClientWatcher::lookIntervalMs + 500);
     QCOMPARE(answerer->count(), 0);
     QVERIFY(a->requests().isEmpty());
 }

@@ -1,6 +1,6 @@
 #include "app/aboutdialog.h"
 #include "app/botfilloutcome.h"
-#include "app/chosenclient.h"
+#include "app/clientsession.h"
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "discovery/clientdiscovery.h"
@@ -209,7 +209,7 @@ private:
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
     bool queuesSettle();
-    ChosenClient *chosenClient() const { return window->findChild<ChosenClient *>(); }
+    ClientSession *session() const { return window->findChild<ClientSession *>(); }
     QLabel *queueCell(int row, int column) const;
     QStringList offeredIds() const;
     int ticksWhileReading();
@@ -1120,7 +1120,7 @@ void TestMainWindow::fillBotsFromTheWindow()
         choice->setCurrentIndex(index);
     }
     if (fillCase == FillCase::NeverAnswers) {
-        chosenClient()->api()->setTransferTimeout(500);
+        session()->setTransferTimeout(500);
         server.setReplyDelay(SimulatedClient::lobbyPath, 60000);
     }
     const int addsBefore = int(std::count_if(server.requests().cbegin(), server.requests().cend(), [](const RecordedRequest &r) {
