@@ -61,30 +61,6 @@ bool readWhole(const QJsonValue &value, int *number)
     return true;
 }
 
-// A team of the lobby: every entry takes a seat; the bots' champions are
-// noted, and whether the local member sits there.
-bool readTeam(const QJsonValue &value, const QJsonObject &localMember, int *taken, QSet<int> *champions, bool *local)
-{
-    if (!value.isArray())
-        return false;
-    const QJsonArray team = value.toArray();
-    *taken = team.size();
-    const QJsonValue localPuuid = localMember.value(QStringLiteral("puuid"));
-    const QJsonValue localId = localMember.value(QStringLiteral("summonerId"));
-    for (const QJsonValue &entry : team) {
-        const QJsonObject participant = entry.toObject();
-        int championId = 0;
-        if (participant.value(QStringLiteral("isBot")).toBool()
-            && readWhole(participant.value(QStringLiteral("botChampionId")), &championId) && championId > 0)
-            champions->insert(championId);
-        const QJsonValue puuid = participant.value(QStringLiteral("puuid"));
-        const QJsonValue id = participant.value(QStringLiteral("summonerId"));
-        if ((!puuid.toString().isEmpty() && puuid == localPuuid) || (id.toDouble() != 0 && id == localId))
-            *local = true;
-    }
-    return true;
-}
-
 } // namespace
 
 int BotLobby::emptySeats(int teamId) const
@@ -93,29 +69,32 @@ int BotLobby::emptySeats(int teamId) const
     return std::max(0, maxTeamSize - taken);
 }
 
+BotLobby botLobby(const ClientLobby &lobby)
+{
+    BotLobby bots;
+    bots.exists = true;
+    bots.isCustom = lobby.isCustom;
+    if (!lobby.isCustom)
+        return bots;
+    bots.maxTeamSize = lobby.maxTeamSize;
+    bots.taken100 = lobby.team100.size();
+    bots.taken200 = lobby.team200.size();
+    bots.localTeam = lobby.localTeam();
+    for (const int teamId : {100, 200}) {
+        for (const LobbyParticipant &participant : lobby.team(teamId)) {
+            if (participant.isBot && participant.botChampionId > 0)
+                bots.champions.insert(participant.botChampionId);
+        }
+    }
+    return bots;
+}
+
 std::optional<BotLobby> decodeBotLobby(const QByteArray &body)
 {
-    const QJsonObject lobbyObject = QJsonDocument::fromJson(body).object();
-    const QJsonValue gameConfigValue = lobbyObject.value(QStringLiteral("gameConfig"));
-    const QJsonValue isCustom = gameConfigValue.toObject().value(QStringLiteral("isCustom"));
-    if (!gameConfigValue.isObject() || !isCustom.isBool())
+    const std::optional<ClientLobby> lobby = ClientLobby::fromBody(body);
+    if (!lobby)
         return std::nullopt;
-    BotLobby lobby;
-    lobby.exists = true;
-    lobby.isCustom = isCustom.toBool();
-    if (!lobby.isCustom)
-        return lobby;
-
-    const QJsonObject gameConfig = gameConfigValue.toObject();
-    const QJsonObject localMember = lobbyObject.value(QStringLiteral("localMember")).toObject();
-    bool on100 = false;
-    bool on200 = false;
-    if (!readWhole(gameConfig.value(QStringLiteral("maxTeamSize")), &lobby.maxTeamSize) || lobby.maxTeamSize <= 0
-        || !readTeam(gameConfig.value(QStringLiteral("customTeam100")), localMember, &lobby.taken100, &lobby.champions, &on100)
-        || !readTeam(gameConfig.value(QStringLiteral("customTeam200")), localMember, &lobby.taken200, &lobby.champions, &on200))
-        return std::nullopt;
-    lobby.localTeam = on100 ? 100 : on200 ? 200 : 0;
-    return lobby;
+    return botLobby(*lobby);
 }
 
 std::optional<bool> decodeBotsEnabled(const QByteArray &body)

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "api/lobby.h"
+
 // Filling the empty seats of a custom lobby with bots, as plain logic: the
 // client's answers decoded, and the bots to add worked out from them.
 
@@ -31,11 +33,12 @@ struct BotLobby
     int userTeam() const { return localTeam == 200 ? 200 : 100; }
 };
 
+// The lobby the client describes, as far as bots are concerned. Each entry
+// of a team takes a seat, whatever it holds.
+BotLobby botLobby(const ClientLobby &lobby);
+
 // Decodes the answer to a lobby read that the client gave with a success
-// status. Nothing when it is not a lobby: no "gameConfig" object, or an
-// "isCustom" that is not true or false; for a custom lobby also a
-// "maxTeamSize" that is not a whole number above 0, or teams that are not
-// arrays. Each entry of a team takes a seat, whatever it holds.
+// status, as ClientLobby::fromBody() does. Nothing when it is not a lobby.
 std::optional<BotLobby> decodeBotLobby(const QByteArray &body);
 
 // GET /lol-lobby/v2/lobby/custom/bots-enabled: a bare JSON boolean.

@@ -32,6 +32,8 @@ void TestDisplayScale::fitsTheScreen_data()
     QTest::newRow("125 %, 1920 x 1080") << 120 << QSize(1920, 1080) << false << true;
     QTest::newRow("150 %, 1920 x 1080") << 144 << QSize(1920, 1080) << false << false;
     QTest::newRow("200 %, 3840 x 2160") << 192 << QSize(3840, 2160) << false << true;
+    // An older laptop's screen, where the window is as wide as it gets.
+    QTest::newRow("100 %, 1366 x 768") << 96 << QSize(1366, 768) << false << false;
     // Its title bar, which it tells only once the window is mapped, must
     // stay on the screen too; it knows of no task bar.
     QTest::newRow("150 %, framed by a window manager") << 144 << QSize(1920, 1080) << true << false;

@@ -204,6 +204,7 @@ void ProgramDriver::reportFit(const QString &step)
     const QScreen *screen = window->screen();
     const QWidget *createById = child<QWidget>(window, "btn_createFromQueueId");
     const QLabel *outcome = child<QLabel>(window, "lbl_outcome");
+    const QWidget *lobbyPanel = child<QWidget>(window, "widget_lobby");
     report({{QStringLiteral("fit"), step},
             {QStringLiteral("devicePixelRatio"), screen->devicePixelRatio()},
             {QStringLiteral("screen"), rectArray(screen->geometry())},
@@ -224,6 +225,12 @@ void ProgramDriver::reportFit(const QString &step)
                          {QStringLiteral("visible"), outcome->isVisible()},
                          {QStringLiteral("rect"), rectArray(QRect(outcome->mapToGlobal(QPoint(0, 0)), outcome->size()))},
                          {QStringLiteral("needs"), outcome->heightForWidth(outcome->width())}}},
+            // The lobby panel: on the screen, and as high as its room for
+            // a five-a-side lobby.
+            {QStringLiteral("lobbyPanel"),
+             QJsonObject{{QStringLiteral("visible"), lobbyPanel->isVisible()},
+                         {QStringLiteral("rect"), rectArray(QRect(lobbyPanel->mapToGlobal(QPoint(0, 0)), lobbyPanel->size()))},
+                         {QStringLiteral("needs"), lobbyPanel->minimumSizeHint().height()}}},
             // 0 when every queue row is in view.
             {QStringLiteral("queuesScroll"),
              child<QAbstractScrollArea>(window, "scrollArea_queues")->verticalScrollBar()->maximum()},

@@ -43,6 +43,17 @@ inline void verifyFit(const QJsonObject &fit, const QSize &screen, double scale,
     QVERIFY(fit.value(QStringLiteral("createByIdVisible")).toBool());
     QVERIFY(available.contains(fitRect(fit, "createById")));
 
+    // The lobby panel is whole: on the screen, with its room.
+    const QJsonObject lobby = fit.value(QStringLiteral("lobbyPanel")).toObject();
+    const QRect panel = fitRect(lobby, "rect");
+    QVERIFY2(lobby.value(QStringLiteral("visible")).toBool(), qPrintable(step));
+    QVERIFY2(available.contains(panel), qPrintable(QStringLiteral("%1: the lobby panel %2,%3 %4x%5 beyond the screen")
+                                                       .arg(step).arg(panel.x()).arg(panel.y())
+                                                       .arg(panel.width()).arg(panel.height())));
+    QVERIFY2(panel.height() >= lobby.value(QStringLiteral("needs")).toInt(),
+             qPrintable(QStringLiteral("%1: the lobby panel is %2 high, it needs %3")
+                            .arg(step).arg(panel.height()).arg(lobby.value(QStringLiteral("needs")).toInt())));
+
     // The line of the last press reads whole: on the screen, and as high as
     // its wrapped text needs.
     const QJsonObject outcome = fit.value(QStringLiteral("outcome")).toObject();

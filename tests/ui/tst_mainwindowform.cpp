@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include "ui/lobbypanel.h"
 #include "ui/queuescrollarea.h"
 #include "ui/queuespanel.h"
 #include "ui_mainwindow.h"
@@ -54,11 +55,15 @@ QVector<Field> formFields(const Ui_MainWindow &ui)
         {"lbl_level", ui.lbl_level},
         {"lbl_title_xp", ui.lbl_title_xp},
         {"lbl_xp", ui.lbl_xp},
+        {"lbl_phase", ui.lbl_phase},
+        {"horizontalLayout_lobby", ui.horizontalLayout_lobby},
+        {"verticalLayout_panes", ui.verticalLayout_panes},
         {"cbox_createFromJson", ui.cbox_createFromJson},
         {"textEdit_json", ui.textEdit_json},
         {"cbox_result", ui.cbox_result},
         {"lbl_outcome", ui.lbl_outcome},
         {"textEdit_result", ui.textEdit_result},
+        {"widget_lobby", ui.widget_lobby},
         {"horizontalLayout_2", ui.horizontalLayout_2},
         {"gridLayout_lobbies", ui.gridLayout_lobbies},
         {"btn_createFromJson", ui.btn_createFromJson},
@@ -242,11 +247,15 @@ void TestMainWindowForm::objectClassAndParent_data()
     QTest::newRow("lbl_level") << "QLabel" << "gbox";
     QTest::newRow("lbl_title_xp") << "QLabel" << "gbox";
     QTest::newRow("lbl_xp") << "QLabel" << "gbox";
+    QTest::newRow("lbl_phase") << "QLabel" << "gbox";
+    QTest::newRow("horizontalLayout_lobby") << "QHBoxLayout" << "verticalLayout";
+    QTest::newRow("verticalLayout_panes") << "QVBoxLayout" << "horizontalLayout_lobby";
     QTest::newRow("cbox_createFromJson") << "QCheckBox" << "gbox";
     QTest::newRow("textEdit_json") << "QPlainTextEdit" << "gbox";
     QTest::newRow("cbox_result") << "QCheckBox" << "gbox";
     QTest::newRow("lbl_outcome") << "WrappedLabel" << "gbox";
     QTest::newRow("textEdit_result") << "QPlainTextEdit" << "gbox";
+    QTest::newRow("widget_lobby") << "LobbyPanel" << "gbox";
     QTest::newRow("horizontalLayout_2") << "QHBoxLayout" << "verticalLayout";
     QTest::newRow("gridLayout_lobbies") << "QGridLayout" << "horizontalLayout_2";
     QTest::newRow("btn_createFromJson") << "QPushButton" << "gbox";
@@ -290,12 +299,15 @@ void TestMainWindowForm::layoutItems_data()
     QTest::newRow("gridLayout_2") << QStringList{
         "rbtn_getPath_auto (0,0 1x1)", "btn_refresh (0,3 1x1)", "cbox_paths (0,1 1x2)",
         "rbtn_getPath_manual (1,0 1x1)", "lineEdit_path (1,1 1x3)"};
-    QTest::newRow("verticalLayout") << QStringList{
-        "horizontalLayout_3", "cbox_createFromJson", "textEdit_json",
-        "cbox_result", "lbl_outcome", "textEdit_result", "horizontalLayout_2"};
+    QTest::newRow("verticalLayout") << QStringList{"horizontalLayout_3", "horizontalLayout_lobby", "horizontalLayout_2"};
+    // The phase at the end of the summoner's row, above the lobby panel.
     QTest::newRow("horizontalLayout_3") << QStringList{
         "btn_getSummonerInfo", "lbl_title_name", "lbl_name", "lbl_title_level",
-        "lbl_level", "lbl_title_xp", "lbl_xp", spacer()};
+        "lbl_level", "lbl_title_xp", "lbl_xp", spacer(), "lbl_phase"};
+    // The lobby panel beside the panes, from the JSON caption down.
+    QTest::newRow("horizontalLayout_lobby") << QStringList{"verticalLayout_panes", "widget_lobby"};
+    QTest::newRow("verticalLayout_panes") << QStringList{
+        "cbox_createFromJson", "textEdit_json", "cbox_result", "lbl_outcome", "textEdit_result"};
     QTest::newRow("horizontalLayout_2") << QStringList{"gridLayout_lobbies", spacer(), "gridLayout"};
     QTest::newRow("gridLayout_lobbies") << QStringList{
         "btn_createFromJson (0,0 1x1)", "btn_create5V5Tutorial (0,1 1x1)", "cbox_botDifficulty (1,0 1x1)",
@@ -387,6 +399,7 @@ void TestMainWindowForm::texts_data()
     QTest::newRow("lbl_level") << "lbl_level" << "text" << "0";
     QTest::newRow("lbl_title_xp") << "lbl_title_xp" << "text" << "经验:";
     QTest::newRow("lbl_xp") << "lbl_xp" << "text" << "0 / 0";
+    QTest::newRow("lbl_phase") << "lbl_phase" << "text" << "";
     QTest::newRow("cbox_createFromJson") << "cbox_createFromJson" << "text" << "根据Json创建房间";
     QTest::newRow("cbox_result") << "cbox_result" << "text" << "返回结果，包含了房间的相关信息";
     QTest::newRow("btn_createFromJson") << "btn_createFromJson" << "text" << "根据Json创建";
@@ -449,6 +462,11 @@ void TestMainWindowForm::initialStates()
     // whatever the client puts in it, wrapped rather than widening the
     // window, and open to copying.
     QVERIFY(ui.lbl_outcome->text().isEmpty());
+    // The client's phase and lobby: nothing known until the window follows
+    // a client. The phase may be a name the client sends: plain text.
+    QVERIFY(ui.lbl_phase->text().isEmpty());
+    QCOMPARE(ui.lbl_phase->textFormat(), Qt::PlainText);
+    QCOMPARE(ui.widget_lobby->state(), LobbyPanel::State::NoClient);
     QCOMPARE(ui.lbl_outcome->textFormat(), Qt::PlainText);
     QVERIFY(ui.lbl_outcome->wordWrap());
     QCOMPARE(ui.lbl_outcome->textInteractionFlags(), Qt::TextInteractionFlags(Qt::TextSelectableByMouse));
@@ -623,8 +641,12 @@ void TestMainWindowForm::queuePanelScrollsInALowWindow()
     QCOMPARE(ui.widget_queues->width(), 200);
     QCOMPARE(ui.scrollArea_queues->width(), 200 + bar->sizeHint().width());
     if (low) {
-        QCOMPARE(ui.textEdit_json->height(), ui.textEdit_json->minimumSizeHint().height());
-        QCOMPARE(ui.textEdit_result->height(), ui.textEdit_result->minimumSizeHint().height());
+        // The panes and the lobby panel beside them, as low as the panel's
+        // room for a five-a-side lobby allows.
+        QCOMPARE(ui.horizontalLayout_lobby->geometry().height(), ui.horizontalLayout_lobby->minimumSize().height());
+        QCOMPARE(ui.widget_lobby->height(), ui.widget_lobby->minimumSizeHint().height());
+        QVERIFY(ui.textEdit_json->height() >= ui.textEdit_json->minimumSizeHint().height());
+        QVERIFY(ui.textEdit_result->height() >= ui.textEdit_result->minimumSizeHint().height());
         QCOMPARE(ui.btn_createFromQueueId->height(), ui.btn_createFromQueueId->sizeHint().height());
     }
 }
