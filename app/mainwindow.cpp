@@ -158,6 +158,8 @@ void MainWindow::onPathChosen()
 
 void MainWindow::onWatcherStateChanged(ClientWatcher::State state)
 {
+    if (pressing)
+        return;
     switch (state) {
     case ClientWatcher::State::None:
         if (!watcher->isTyped())
@@ -432,15 +434,24 @@ bool MainWindow::readSelectedClient()
         refuse(QStringLiteral("警告!"), QStringLiteral("请先开启游戏再获取召唤师信息！"), this);
         return false;
     }
+    // The press says what came of it: what the read finds is not said on
+    // the line by itself meanwhile.
+    const int shownBefore = outcomesShown;
+    pressing = true;
     const ClientCredentials credentials = watcher->prepareForPress(lockFileReader);
+    pressing = false;
     if (credentials.found() && session)
         return true;
     // The reader's boxes are its own, without a parent, as it has always
-    // shown them; the window words the rest.
-    if (credentials.failureShown)
-        showOutcome(notSentLine(credentials.failureText()));
-    else
-        refuse(QStringLiteral("错误!"), credentials.failureText(), this);
+    // shown them; a lockfile left behind by a client that has ended gets
+    // the same box, and a closed command line one on the window.
+    if (credentials.failureShown) {
+        if (outcomesShown == shownBefore)
+            showOutcome(notSentLine(credentials.failureText()));
+        return false;
+    }
+    const bool denied = credentials.outcome == ClientCredentials::Outcome::CommandLineDenied;
+    refuse(QStringLiteral("错误!"), credentials.failureText(), denied ? this : nullptr);
     return false;
 }
 

@@ -82,6 +82,7 @@ private:
     // Counts the outcome line's texts: a box's event loop may let another
     // through, which the press that opened the box does not overwrite.
     int outcomesShown = 0;
+    bool pressing = false; // a press reads the client's credentials
     bool followingBegun = false;
 };
 

@@ -94,7 +94,8 @@ ClientCredentials readClientCredentials(const QString &exePath, LockFileReader *
     // The lockfile first. The Chinese servers' client keeps none; its
     // window, LeagueClientUx.exe, is started with the same credentials on
     // its command line. A lockfile left behind is as none.
-    if (LockFileReader::hasLockFile(clientDir)) {
+    const bool hasLockFile = LockFileReader::hasLockFile(clientDir);
+    if (hasLockFile) {
         const ClientCredentials fromFile = fromLockFile(clientDir, reader);
         if (!isLeftBehind(fromFile))
             return fromFile;
@@ -118,9 +119,11 @@ ClientCredentials readClientCredentials(const QString &exePath, LockFileReader *
         break;
     case UxLookup::Outcome::NotFound:
         // Neither: say it as the lockfile's absence, which is what a user of
-        // Riot's client knows.
+        // Riot's client knows; a press hears it from the reader's own box.
         credentials.source = ClientCredentials::Source::Lockfile;
         credentials.outcome = ClientCredentials::Outcome::NoClient;
+        if (reader && !hasLockFile)
+            credentials.failureShown = !reader->readLockFile(clientDir);
         break;
     }
     return credentials;

@@ -419,15 +419,15 @@ void TestFollowing::lateLobbyOfAnotherClientChangesNothing()
     QVERIFY(readByItself(QStringLiteral("甲")));
     QTest::mouseClick(child<QPushButton>(window.get(), "btn_create5V5Tutorial"), Qt::LeftButton);
     QCOMPARE(line(), creatingLobbyLine().text);
+    // A takes the lobby request, and will answer it late.
+    QVERIFY(QTest::qWaitFor([&] { return a->requests().last().value(QStringLiteral("method")).toString()
+                                         == QStringLiteral("POST"); }, 5000));
     QVERIFY(chooseListed(*b));
     QVERIFY(readByItself(QStringLiteral("乙")));
     const QString pane = child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText();
     QVERIFY(pane.contains(QStringLiteral("乙")));
 
     Watch watch(window.get());
-    // A takes the lobby request and answers it late.
-    QVERIFY(QTest::qWaitFor([&] { return a->requests().last().value(QStringLiteral("method")).toString()
-                                         == QStringLiteral("POST"); }, 5000));
     QTest::qWait(2500);
     QCOMPARE(watch.lines, QStringList{QStringLiteral("已读取召唤师：乙#48213（等级 147）")});
     QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(), pane);

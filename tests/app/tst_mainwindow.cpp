@@ -1,6 +1,7 @@
 #include "app/aboutdialog.h"
 #include "app/botfilloutcome.h"
 #include "app/clientsession.h"
+#include "app/failurenote.h"
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "discovery/clientdiscovery.h"
@@ -8,6 +9,7 @@
 #include "hostilefaults.h"
 #include "logcatcher.h"
 #include "modalanswerer.h"
+#include "ownclientssource.h"
 #include "widgetlookup.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
@@ -221,6 +223,9 @@ private:
 
 void TestMainWindow::init()
 {
+    // No client of another program on this machine is listed or followed:
+    // each test chooses its own.
+    setProcessSourceFactory([] { return std::make_unique<OwnClientsSource>(QStringList()); });
     client = std::make_unique<Client>();
     QVERIFY(client->ready());
     openWindow();
@@ -370,6 +375,9 @@ void TestMainWindow::runningClientIsListed()
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("lockfile"))); }, 10000));
     const QString exePath = dir.filePath(QStringLiteral("LeagueClient.exe"));
 
+    // The machine's processes as they are, this client's among them.
+    const QStringList folders{QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/')};
+    setProcessSourceFactory([folders] { return std::make_unique<OwnClientsSource>(folders); });
     QTest::mouseClick(child<QPushButton>(window.get(), "btn_refresh"), Qt::LeftButton);
     auto *paths = child<QComboBox>(window.get(), "cbox_paths");
     int found = 0;
@@ -483,6 +491,10 @@ void TestMainWindow::createIsGuarded_data()
 void TestMainWindow::createIsGuarded()
 {
     QFETCH(QByteArray, button);
+    // The window has looked for clients and found none: nothing else comes
+    // onto the line while the box is open.
+    auto *line = child<QLabel>(window.get(), "lbl_outcome");
+    QVERIFY(QTest::qWaitFor([&] { return line->text() == noClientLine().text; }, 5000));
     child<QPlainTextEdit>(window.get(), "textEdit_json")->setPlainText(QStringLiteral("{\"queueId\":420}"));
     child<QPushButton>(window.get(), button.constData())->click();
 
@@ -490,7 +502,6 @@ void TestMainWindow::createIsGuarded()
     QCOMPARE(shape(answerer->boxes().first(), window.get()),
              shape(QMessageBox::Warning, QStringLiteral("警告!"), guardWarning, true));
     QCOMPARE(child<QLabel>(window.get(), "lbl_currentId")->text(), QStringLiteral("0"));
-    auto *line = child<QLabel>(window.get(), "lbl_outcome");
     QCOMPARE(line->text(), QStringLiteral("未发送请求：请先获取召唤师信息在进行创建！"));
     QCOMPARE(line->property("outcome").toString(), QStringLiteral("failure"));
     QTest::qWait(100);
@@ -1229,16 +1240,19 @@ void TestMainWindow::outcomeLineSaysWhatHappened_data()
                                             << exactly(QStringLiteral("无法确认是否已创建房间：客户端的回答不是房间信息（HTTP 200）"))
                                             << QStringLiteral("failure");
 
-    // No answer: what the pane's note says first.
-    QTest::newRow("connection refused") << Behaviour::Gone << summoner << QString()
-                                        << exactly(QStringLiteral("未能连接到游戏客户端：连接被拒绝。"))
-                                        << QStringLiteral("failure");
+    // No answer: what the pane's note says first. A summoner read that
+    // meets a client not yet accepting connections, or nobody signed in,
+    // says what the window waits for, as its own reads do, and opens no box.
+    QTest::newRow("summoner, connection refused") << Behaviour::Gone << summoner << QString()
+                                                  << exactly(waitingForApiLine().text) << QString();
     QTest::newRow("no answer in time") << Behaviour::Hangs << queueId << QStringLiteral("450")
                                        << exactly(QStringLiteral("游戏客户端在 15 秒内没有任何回应，请求已取消。"))
                                        << QStringLiteral("failure");
-    QTest::newRow("summoner refused") << Behaviour::RefusesSummoner << summoner << QString()
-                                      << exactly(QStringLiteral("未能读取召唤师信息：客户端拒绝了请求（HTTP 404）：Simulated failure"))
-                                      << QStringLiteral("failure");
+    QTest::newRow("summoner refused: nobody signed in") << Behaviour::RefusesSummoner << summoner << QString()
+                                                        << exactly(waitingForSignInLine().text) << QString();
+    QTest::newRow("summoner refused otherwise") << Behaviour::ErrorPage << summoner << QString()
+                                                << exactly(QStringLiteral("未能读取召唤师信息：客户端拒绝了请求（HTTP 500）"))
+                                                << QStringLiteral("failure");
 }
 
 // Every press ends in one line that says, in Chinese, what the client did;
@@ -1302,6 +1316,9 @@ void TestMainWindow::outcomeLineSaysWhatHappened()
     QVERIFY2(QTest::qWaitFor([&] { return expected.match(label->text()).hasMatch(); }, 30000), qPrintable(label->text()));
     QCOMPARE(label->property("outcome").toString(), outcome);
     QCOMPARE(label->textFormat(), Qt::PlainText);
+    // What waiting mends gets no box.
+    if (outcome.isEmpty())
+        QCOMPARE(answerer->count(), 0);
 
     // The pane holds the client's whole answer, or the note on why none came.
     QList<RecordedRequest> pressed;
@@ -1310,7 +1327,10 @@ void TestMainWindow::outcomeLineSaysWhatHappened()
             pressed.append(request);
     }
     if (behaviour == Behaviour::Gone || behaviour == Behaviour::Hangs) {
-        QVERIFY2(pane->toPlainText().startsWith(label->text() + QLatin1Char('\n')), qPrintable(pane->toPlainText()));
+        const QString note = behaviour == Behaviour::Gone
+            ? requestFailureSummary(QNetworkReply::ConnectionRefusedError, HttpManager::requestTimeoutMs / 1000)
+            : label->text();
+        QVERIFY2(pane->toPlainText().startsWith(note + QLatin1Char('\n')), qPrintable(pane->toPlainText()));
     } else {
         QCOMPARE(pressed.size(), 1);
         QCOMPARE(pane->toPlainText(), QString::fromUtf8(pressed.first().answer));
