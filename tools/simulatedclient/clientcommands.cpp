@@ -147,6 +147,11 @@ QString ClientCommands::closeStreams(const QString &arguments)
     return ok + QStringLiteral("closed %1 streams").arg(client.closeStreams(quint16(code)));
 }
 
+QString ClientCommands::tooLong()
+{
+    return error + QStringLiteral("line longer than %1 bytes").arg(maxLineBytes);
+}
+
 void ClientCommands::readFrom(int fd)
 {
     input = fd;
@@ -169,12 +174,16 @@ void ClientCommands::readLines()
         pending.remove(0, end + 1);
         if (skipping)
             skipping = false;
+        else if (line.size() > maxLineBytes)
+            emit answered(tooLong());
         else if (!line.trimmed().isEmpty())
             emit answered(run(QString::fromUtf8(line)));
     }
+    // The rest of a line too long is let go as it comes.
     if (pending.size() > maxLineBytes) {
         pending.clear();
+        if (!skipping)
+            emit answered(tooLong());
         skipping = true;
-        emit answered(error + QStringLiteral("line longer than %1 bytes").arg(maxLineBytes));
     }
 }

@@ -36,6 +36,7 @@ signals:
 
 private:
     void readLines();
+    static QString tooLong();
     QString join(const QString &arguments);
     QString leave(const QString &arguments);
     QString switchSummoner(const QString &arguments);
