@@ -148,6 +148,7 @@ private slots:
     void commandsOnStandardInput();
     void noStreamRefusesTheUpgrade();
     void friendComesAndGoes();
+    void signInAfterTheDelayIsAnEvent();
     void helpTellsOfTheStream();
 };
 
@@ -600,6 +601,31 @@ void TestSimulatedClientProgram::friendComesAndGoes()
                                          "/lol-lobby/v2/lobby Update", "/lol-lobby/v2/lobby Update"}));
     QCOMPARE(stream.data.at(2).toObject().value(QStringLiteral("members")).toArray().size(), 2);
     QCOMPARE(stream.data.at(3).toObject().value(QStringLiteral("members")).toArray().size(), 1);
+}
+
+void TestSimulatedClientProgram::signInAfterTheDelayIsAnEvent()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
+    QProcess program;
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
+                          {QStringLiteral("--sign-in-delay"), QStringLiteral("2"), QStringLiteral("--record"), recordPath}),
+             program.readAllStandardError().constData());
+    OutputLines output(&program);
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    StreamWatcher stream;
+    QVERIFY(stream.open(reader.port(), reader.password()));
+    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    QVERIFY(stream.events.isEmpty());
+    QVERIFY(output.waitFor(QStringLiteral("signed in")));
+    QVERIFY(stream.waitEvents(1));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    QCOMPARE(stream.events, QStringList{QStringLiteral("/lol-summoner/v1/current-summoner Create")});
+    QCOMPARE(stream.data.first().toObject().value(QStringLiteral("gameName")).toString(), QStringLiteral("云顶小白"));
 }
 
 void TestSimulatedClientProgram::helpTellsOfTheStream()
