@@ -395,6 +395,7 @@ HttpResponse SimulatedClient::upgrade(const HttpRequest &request)
 
 void SimulatedClient::openStream(QSslSocket *socket, const QByteArray &pending)
 {
+    streams.removeAll(nullptr); // those gone
     auto *stream = new StreamConnection(socket, pending, ++streamsOpened, this);
     connect(stream, &StreamConnection::messageReceived, this, [this](const RecordedMessage &message) {
         messages.append(message);

@@ -146,8 +146,9 @@ public:
     // to allEventsTopic: [8, topic, {"data", "eventType", "uri"}], once for
     // each such topic.
     void publish(const QByteArray &uri, ResourceEvent type, const QJsonValue &data);
-    // Every open stream is closed with a close frame of this code, as at an
-    // update or a crash of the client; the number closed.
+    // Every open stream is closed with a close frame of this code, as when
+    // the client updates or shuts down; the number closed. (A client that
+    // crashes sends no close frame: stop this object instead.)
     int closeStreams(quint16 code = 1001, const QByteArray &reason = QByteArray());
     // Faults, to every open stream: one frame as given (any opcode, any
     // payload, final or not, a length of several MB), or bytes as they
