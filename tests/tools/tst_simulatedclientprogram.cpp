@@ -13,7 +13,9 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QWebSocket>
 #include <QtTest>
 
 #include <csignal>
@@ -41,6 +43,88 @@ bool startProgram(QProcess *program, const QString &dir, const QStringList &opti
     return settled && output.contains("ready\n");
 }
 
+// The program's side of an event stream, subscribed to every resource's
+// events: what it receives, as "uri eventType".
+class StreamWatcher
+{
+public:
+    StreamWatcher()
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &message) {
+            const QJsonObject event = QJsonDocument::fromJson(message.toUtf8()).array().at(2).toObject();
+            events.append(event.value(QStringLiteral("uri")).toString() + QLatin1Char(' ')
+                          + event.value(QStringLiteral("eventType")).toString());
+            data.append(event.value(QStringLiteral("data")));
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
+    }
+    // Opens the stream and subscribes; false when it could not open.
+    bool open(const QString &port, const QString &password)
+    {
+        QNetworkRequest request(QUrl(QStringLiteral("wss://127.0.0.1:%1/").arg(port)));
+        request.setRawHeader("Authorization", "Basic " + ("riot:" + password.toLatin1()).toBase64());
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket.setSslConfiguration(ssl);
+        socket.open(request);
+        if (!QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState || closed; }, 10000)
+            || closed)
+            return false;
+        socket.sendTextMessage(QStringLiteral("[5,\"OnJsonApiEvent\"]"));
+        return true;
+    }
+    bool waitEvents(int count) { return QTest::qWaitFor([&] { return events.size() >= count; }, 10000); }
+
+    QWebSocket socket;
+    QStringList events;
+    QList<QJsonValue> data;
+    bool closed = false;
+};
+
+// The program's standard output, line by line as it comes.
+class OutputLines
+{
+public:
+    explicit OutputLines(QProcess *program)
+        : program(program)
+    {
+    }
+    // The next `count` lines that answer a command ("ok …" or "error …").
+    QStringList answers(int count)
+    {
+        QStringList found;
+        const bool done = QTest::qWaitFor([&] {
+            read();
+            found = lines.filter(QRegularExpression(QStringLiteral("^(ok|error) ")));
+            return found.size() >= count;
+        }, 10000);
+        Q_UNUSED(done) // what came tells
+        return found;
+    }
+    bool waitFor(const QString &line)
+    {
+        return QTest::qWaitFor([&] {
+            read();
+            return lines.contains(line);
+        }, 10000);
+    }
+
+private:
+    void read()
+    {
+        pending += program->readAllStandardOutput();
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            lines.append(QString::fromUtf8(pending.left(end)));
+            pending.remove(0, end + 1);
+        }
+    }
+
+    QProcess *program;
+    QByteArray pending;
+    QStringList lines;
+};
+
 } // namespace
 
 // The standalone simulated client, run as a separate process: what process
@@ -61,6 +145,11 @@ private slots:
     void botOptionsShapeTheOffer();
     void badOptionsStopTheStart_data();
     void badOptionsStopTheStart();
+    void commandsOnStandardInput();
+    void noStreamRefusesTheUpgrade();
+    void friendComesAndGoes();
+    void signInAfterTheDelayIsAnEvent();
+    void helpTellsOfTheStream();
 };
 
 void TestSimulatedClientProgram::runsAsTheClientAndStopsCleanly_data()
@@ -358,6 +447,10 @@ void TestSimulatedClientProgram::badOptionsStopTheStart_data()
                                   << QByteArray("cannot read /nonexistent/queues.json");
     QTest::newRow("unknown bot offer") << QStringList{"--bots", "nightmare"} << QByteArray("unknown bot offer: nightmare");
     QTest::newRow("negative bot limit") << QStringList{"--bots-limit", "-1"} << QByteArray("not a number of bots: -1");
+    QTest::newRow("friend leaves, never came") << QStringList{"--friend-leaves", "2"}
+                                               << QByteArray("--friend-leaves goes with --friend-joins");
+    QTest::newRow("friend joins when?") << QStringList{"--friend-joins", "soon"}
+                                        << QByteArray("a delay is a whole number of seconds");
 }
 
 void TestSimulatedClientProgram::badOptionsStopTheStart()
@@ -372,6 +465,179 @@ void TestSimulatedClientProgram::badOptionsStopTheStart()
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(program.readAllStandardError().contains(complaint));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("lockfile"))));
+}
+
+// A session typed into the program: each line is answered in order, a line
+// may come in pieces, and each change goes out on the stream. The record
+// keeps the upgrade and the subscription apart from the requests.
+void TestSimulatedClientProgram::commandsOnStandardInput()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
+    QProcess program;
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")), {QStringLiteral("--record"), recordPath}),
+             program.readAllStandardError().constData());
+    OutputLines output(&program);
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    StreamWatcher stream;
+    QVERIFY(stream.open(reader.port(), reader.password()));
+    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    LobbyManager manager;
+    int results = 0;
+    connect(&manager, &HttpManager::result, this, [&results] { ++results; });
+    manager.setCredentials(reader.port(), reader.password());
+    manager.createPracticeToolLobby(QStringLiteral("测试房间"), 5);
+    QVERIFY(QTest::qWaitFor([&] { return results == 1; }, 10000));
+
+    program.write("join Hide on bush#KR1 200\nphase Champ");
+    QTest::qWait(100);
+    program.write("Select\n\n" + QByteArray(5000, 'x') + "\nleave Hide on bush#KR1\nsign-out\nsign-in\n");
+    program.write("switch 新账号#7777 4015052131\nleave-lobby\nclose-streams\n");
+    const QStringList answers = output.answers(9);
+    QVERIFY(stream.waitEvents(9));
+    QVERIFY(QTest::qWaitFor([&] { return stream.closed; }, 10000));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    QCOMPARE(answers.size(), 9);
+    QVERIFY2(answers.at(0).startsWith(QStringLiteral("ok joined Hide on bush#KR1 puuid ")), qPrintable(answers.at(0)));
+    QCOMPARE(answers.mid(1), (QStringList{QStringLiteral("ok phase ChampSelect"),
+                                          QStringLiteral("error line longer than 4096 bytes"),
+                                          QStringLiteral("ok left Hide on bush#KR1"), QStringLiteral("ok signed out"),
+                                          QStringLiteral("ok signed in 云顶小白#48213"),
+                                          QStringLiteral("ok switched to 新账号#7777 summoner id 4015052131"),
+                                          QStringLiteral("error leave-lobby: no lobby"),
+                                          QStringLiteral("ok closed 1 streams")}));
+    const QString summoner = QStringLiteral("/lol-summoner/v1/current-summoner");
+    QCOMPARE(stream.events, (QStringList{"/lol-lobby/v2/lobby Create", "/lol-gameflow/v1/gameflow-phase Update",
+                                         "/lol-lobby/v2/lobby Update", "/lol-gameflow/v1/gameflow-phase Update",
+                                         "/lol-lobby/v2/lobby Update", "/lol-lobby/v2/lobby Delete",
+                                         "/lol-gameflow/v1/gameflow-phase Update", summoner + " Delete",
+                                         summoner + " Create", summoner + " Update"}));
+    QCOMPARE(stream.data.at(3), QJsonValue(QStringLiteral("ChampSelect")));
+    QCOMPARE(stream.data.last().toObject().value(QStringLiteral("gameName")).toString(), QStringLiteral("新账号"));
+    QCOMPARE(stream.socket.closeCode(), QWebSocketProtocol::CloseCodeGoingAway);
+
+    // The upgrade is a request with "upgrade": true; the subscription a
+    // line of its own, which no reader of requests takes for one.
+    const QList<QJsonObject> all = recordedRequests(recordPath, false);
+    const QList<QJsonObject> requests = recordedRequests(recordPath, true);
+    QVERIFY(all.size() >= 4);
+    const QJsonObject upgrade = all.at(0);
+    QCOMPARE(upgrade.value(QStringLiteral("upgrade")), QJsonValue(true));
+    QCOMPARE(upgrade.value(QStringLiteral("status")).toInt(), 101);
+    QCOMPARE(upgrade.value(QStringLiteral("target")).toString(), QStringLiteral("/"));
+    QVERIFY(!upgrade.value(QStringLiteral("headers")).toObject().contains(QStringLiteral("authorization")));
+    const QJsonObject subscription = all.at(1);
+    QCOMPARE(subscription.value(QStringLiteral("wamp")).toString(), QStringLiteral("subscribe"));
+    QCOMPARE(subscription.value(QStringLiteral("topic")).toString(), QStringLiteral("OnJsonApiEvent"));
+    QCOMPARE(subscription.value(QStringLiteral("stream")).toInt(), 1);
+    QCOMPARE(QByteArray::fromBase64(subscription.value(QStringLiteral("message")).toString().toLatin1()),
+             QByteArray("[5,\"OnJsonApiEvent\"]"));
+    QVERIFY(!subscription.contains(QStringLiteral("authorised")));
+    QVERIFY(requests.contains(upgrade));
+    QVERIFY(!requests.contains(subscription));
+    for (const QJsonObject &request : requests) {
+        if (request != upgrade)
+            QVERIFY(!request.contains(QStringLiteral("upgrade")));
+    }
+}
+
+void TestSimulatedClientProgram::noStreamRefusesTheUpgrade()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
+    QProcess program;
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
+                          {QStringLiteral("--no-stream"), QStringLiteral("--record"), recordPath}),
+             program.readAllStandardError().constData());
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    StreamWatcher stream;
+    const bool opened = stream.open(reader.port(), reader.password());
+    program.write("close-streams\n");
+    const QStringList answers = OutputLines(&program).answers(1);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    QVERIFY(!opened);
+    QCOMPARE(answers, QStringList{QStringLiteral("ok closed 0 streams")});
+    const QList<QJsonObject> requests = recordedRequests(recordPath, true);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().value(QStringLiteral("upgrade")), QJsonValue(true));
+    QCOMPARE(requests.first().value(QStringLiteral("status")).toInt(), 404);
+}
+
+void TestSimulatedClientProgram::friendComesAndGoes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
+    QProcess program;
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
+                          {QStringLiteral("--friend-joins"), QStringLiteral("1"), QStringLiteral("--friend-leaves"),
+                           QStringLiteral("1"), QStringLiteral("--record"), recordPath}),
+             program.readAllStandardError().constData());
+    OutputLines output(&program);
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    StreamWatcher stream;
+    QVERIFY(stream.open(reader.port(), reader.password()));
+    // The upgrade and the subscription.
+    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    LobbyManager manager;
+    manager.setCredentials(reader.port(), reader.password());
+    manager.createLobbyFromQueueId(420);
+    QVERIFY(output.waitFor(QStringLiteral("joined the lobby: 好友小明#0451")));
+    QVERIFY(output.waitFor(QStringLiteral("left the lobby: 好友小明#0451")));
+    QVERIFY(stream.waitEvents(4));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    QCOMPARE(stream.events, (QStringList{"/lol-lobby/v2/lobby Create", "/lol-gameflow/v1/gameflow-phase Update",
+                                         "/lol-lobby/v2/lobby Update", "/lol-lobby/v2/lobby Update"}));
+    QCOMPARE(stream.data.at(2).toObject().value(QStringLiteral("members")).toArray().size(), 2);
+    QCOMPARE(stream.data.at(3).toObject().value(QStringLiteral("members")).toArray().size(), 1);
+}
+
+void TestSimulatedClientProgram::signInAfterTheDelayIsAnEvent()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
+    QProcess program;
+    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
+                          {QStringLiteral("--sign-in-delay"), QStringLiteral("2"), QStringLiteral("--record"), recordPath}),
+             program.readAllStandardError().constData());
+    OutputLines output(&program);
+    LockFileReader reader(nullptr);
+    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    StreamWatcher stream;
+    QVERIFY(stream.open(reader.port(), reader.password()));
+    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    QVERIFY(stream.events.isEmpty());
+    QVERIFY(output.waitFor(QStringLiteral("signed in")));
+    QVERIFY(stream.waitEvents(1));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    QCOMPARE(stream.events, QStringList{QStringLiteral("/lol-summoner/v1/current-summoner Create")});
+    QCOMPARE(stream.data.first().toObject().value(QStringLiteral("gameName")).toString(), QStringLiteral("云顶小白"));
+}
+
+void TestSimulatedClientProgram::helpTellsOfTheStream()
+{
+    QProcess program;
+    program.start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(10000));
+    const QString help = QString::fromUtf8(program.readAllStandardOutput());
+    for (const char *text : {"wss://127.0.0.1:PORT/", "--no-stream", "--friend-joins", "--friend-leaves", "join NAME#TAG",
+                                "leave NAME#TAG", "leave-lobby", "phase TEXT", "sign-out", "sign-in", "switch NAME#TAG",
+                                "close-streams"})
+        QVERIFY2(help.contains(QString::fromUtf8(text)), text);
 }
 
 QTEST_MAIN(TestSimulatedClientProgram)

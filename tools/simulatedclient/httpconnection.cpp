@@ -35,6 +35,8 @@ HttpConnection::HttpConnection(QSslSocket *socket, Handler handler, QObject *par
 
 void HttpConnection::processBuffer()
 {
+    if (closing)
+        return; // also: the socket may have been handed over
     buffer.append(socket->readAll());
     while (!waiting && !closing) {
         HttpRequest request;
@@ -149,12 +151,19 @@ void HttpConnection::write(const HttpResponse &response, bool keepAlive)
         + HttpResponse::reasonPhrase(response.status) + "\r\n";
     for (const auto &header : response.headers)
         head += header.first + ": " + header.second + "\r\n";
-    // A 204 has no body, and says nothing of its length.
-    if (response.status != 204 || !response.body.isEmpty())
+    // A 204 has no body, and says nothing of its length; nor does a 101,
+    // after which the connection speaks another protocol.
+    if ((response.status != 204 && response.status != 101) || !response.body.isEmpty())
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     if (!keepAlive)
         head += "Connection: close\r\n";
     head += "\r\n";
+
+    if (response.takeOver) {
+        socket->write(head);
+        handOver(response.takeOver);
+        return;
+    }
 
     if (response.cut) {
         socket->write(head + response.body.left(response.body.size() / 2));
@@ -237,6 +246,20 @@ void HttpConnection::resume(bool keepAlive)
         return;
     }
     processBuffer();
+}
+
+// The socket leaves with what was read past the request; this connection
+// reads nothing more and goes.
+void HttpConnection::handOver(const HttpResponse::TakeOver &takeOver)
+{
+    closing = true;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->setParent(nullptr);
+    QSslSocket *leaving = socket;
+    socket = nullptr;
+    takeOver(leaving, buffer);
+    buffer.clear();
+    deleteLater();
 }
 
 void HttpConnection::close()

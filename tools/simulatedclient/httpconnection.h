@@ -34,6 +34,7 @@ private:
     void stream(const QByteArray &body, bool keepAlive);
     void drip(const QByteArray &body, int intervalMs, bool keepAlive);
     void resume(bool keepAlive);
+    void handOver(const HttpResponse::TakeOver &takeOver);
     void close();
 
     QSslSocket *socket;

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
+
 class QJsonObject;
+class QSslSocket;
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
@@ -33,6 +36,11 @@ struct HttpResponse
     int delayMs = 0;  // held back that long before it is written
     bool cut = false; // the connection is closed halfway through the body
     int dripMs = 0;   // the body written one byte at a time, this far apart
+    // Set on a 101: once the head is out, the connection is no more HTTP,
+    // and this takes the socket over, with the bytes that came after the
+    // request.
+    using TakeOver = std::function<void(QSslSocket *socket, const QByteArray &pending)>;
+    TakeOver takeOver;
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append(qMakePair(name, value)); }
 

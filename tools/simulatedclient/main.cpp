@@ -4,6 +4,7 @@
 // SIGINT and SIGTERM). As the Chinese servers' client, it keeps no lockfile
 // and runs <dir>/LeagueClientUx.exe with the credentials on its command line.
 
+#include "tools/simulatedclient/clientcommands.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "tools/simulatedclient/unixsignalwatcher.h"
@@ -52,13 +53,16 @@ struct Options
     QCommandLineOption signInDelay{QStringLiteral("sign-in-delay"), QStringLiteral("Answer the summoner read with 404 \"You are not logged in.\" for this many seconds after the start, as before the user signs in."), QStringLiteral("seconds")};
     QCommandLineOption bots{QStringLiteral("bots"), QStringLiteral("Bots offered in custom lobbies (GET /lol-lobby/v2/lobby/custom/bots-enabled and .../available-bots, POST /lol-lobby/v1/lobby/custom/bots): default (today's live servers: RSINTRO, RSBEGINNER, RSINTERMEDIATE), tencent (EASY alone) or disabled (bots-enabled false, none listed, every add refused)."), QStringLiteral("offer"), QStringLiteral("default")};
     QCommandLineOption botsLimit{QStringLiteral("bots-limit"), QStringLiteral("Refuse every bot added after the first N with the client's error document (status 500)."), QStringLiteral("N")};
+    QCommandLineOption noStream{QStringLiteral("no-stream"), QStringLiteral("Refuse the event stream: the WebSocket upgrade of GET / is answered 404 with the client's error document, as by a client without one, whose API has no endpoint at /.")};
+    QCommandLineOption friendJoins{QStringLiteral("friend-joins"), QStringLiteral("A friend (好友小明#0451) joins each lobby made, this many seconds after it was made."), QStringLiteral("seconds")};
+    QCommandLineOption friendLeaves{QStringLiteral("friend-leaves"), QStringLiteral("With --friend-joins: the friend leaves again this many seconds after joining."), QStringLiteral("seconds")};
     QCommandLineOption handshake{QStringLiteral("handshake"), QStringLiteral("TLS handshake: tls12 (the client's), tls13 (TLS 1.3 alone), garbage (the ClientHello answered in plain text) or silent (never an answer)."), QStringLiteral("kind"), QStringLiteral("tls12")};
 
     QList<QCommandLineOption> all() const
     {
         return {dir, port, record, summoner, summonerId, displayName, gameName, delay, cut, drip, size, status, textBody,
                 queues, queuesReply, queuesDelay, bots, botsLimit, rejectCredentials, noLockfile, uxOnly, apiDelay,
-                signInDelay, handshake};
+                signInDelay, noStream, friendJoins, friendLeaves, handshake};
     }
 };
 
@@ -252,10 +256,14 @@ bool openRecord(QFile *file, SimulatedClient *client)
         err() << "cannot open " << file->fileName() << Qt::endl;
         return false;
     }
-    QObject::connect(client, &SimulatedClient::requestRecorded, file, [file](const RecordedRequest &entry) {
-        file->write(QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact) + '\n');
+    const auto writeLine = [file](const QJsonObject &line) {
+        file->write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
         file->flush();
-    });
+    };
+    QObject::connect(client, &SimulatedClient::requestRecorded, file,
+                     [writeLine](const RecordedRequest &entry) { writeLine(entry.toJson()); });
+    QObject::connect(client, &SimulatedClient::streamMessageRecorded, file,
+                     [writeLine](const RecordedMessage &entry) { writeLine(entry.toJson()); });
     return true;
 }
 
@@ -278,7 +286,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("simulated-client"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A stand-in for the game client's local HTTPS API."));
+    parser.setApplicationDescription(
+        QStringLiteral("A stand-in for the game client's local HTTPS API, and its event stream on the same port:\n"
+                       "wss://127.0.0.1:PORT/ with the same Basic authorization, WAMP 1.0 (subscribe [5, topic],\n"
+                       "unsubscribe [6, topic]; events [8, topic, {data, eventType, uri}]) for the current summoner,\n"
+                       "the lobby and the game-flow phase.\n\n")
+        + ClientCommands::help());
     parser.addHelpOption();
     const Options options;
     parser.addOptions(options.all());
@@ -308,17 +321,34 @@ int main(int argc, char *argv[])
         return 2;
     const int apiDelayMs = delayMs(parser, options.apiDelay);
     const int signInDelayMs = delayMs(parser, options.signInDelay);
-    if (apiDelayMs < 0 || signInDelayMs < 0) {
+    const int friendJoinMs = parser.isSet(options.friendJoins) ? delayMs(parser, options.friendJoins) : -1;
+    const int friendLeaveMs = parser.isSet(options.friendLeaves) ? delayMs(parser, options.friendLeaves) : -1;
+    if (apiDelayMs < 0 || signInDelayMs < 0 || (parser.isSet(options.friendJoins) && friendJoinMs < 0)
+        || (parser.isSet(options.friendLeaves) && friendLeaveMs < 0)) {
         err() << "a delay is a whole number of seconds" << Qt::endl;
         return 2;
     }
+    if (parser.isSet(options.friendLeaves) && !parser.isSet(options.friendJoins)) {
+        err() << "--friend-leaves goes with --friend-joins" << Qt::endl;
+        return 2;
+    }
+    client.setStreamRefused(parser.isSet(options.noStream));
+    client.setFriendVisits(friendJoinMs, friendLeaveMs);
+    QObject::connect(&client, &SimulatedClient::friendCame, &client,
+                     [](const QString &riotId) { out() << "joined the lobby: " << riotId << Qt::endl; });
+    QObject::connect(&client, &SimulatedClient::friendWent, &client,
+                     [](const QString &riotId) { out() << "left the lobby: " << riotId << Qt::endl; });
     if (signInDelayMs > 0) {
         client.summoner().setSignedIn(false);
         QTimer::singleShot(signInDelayMs, &client, [&client] {
-            client.summoner().setSignedIn(true);
+            client.signIn();
             out() << "signed in" << Qt::endl;
         });
     }
+    ClientCommands commands(client);
+    QObject::connect(&commands, &ClientCommands::answered, &commands,
+                     [](const QString &answer) { out() << answer << Qt::endl; });
+    commands.readFrom(STDIN_FILENO);
     // An API that comes up later is given its port now: the lockfile and
     // the window's command line name it from the start.
     quint16 port = quint16(parser.value(options.port).toUInt());
@@ -364,6 +394,11 @@ int main(int argc, char *argv[])
               << " | sed -n 's/^--remoting-auth-token=//p')\" " << url
               << QString::fromLatin1(SimulatedClient::summonerPath) << '\n';
     }
+    if (parser.isSet(options.noStream))
+        out() << "no event stream: an upgrade is answered 404\n";
+    else
+        out() << "event stream: wss://127.0.0.1:" << port << "/ (WAMP 1.0, the same authorization)\n";
+    out() << "commands on standard input: see --help\n";
     out() << "ready" << Qt::endl;
     return app.exec();
 }

@@ -2,12 +2,19 @@
 
 #include "tools/simulatedclient/httpconnection.h"
 #include "tools/simulatedclient/selfsignedidentity.h"
+#include "tools/simulatedclient/streamconnection.h"
+#include "tools/simulatedclient/websocketframes.h"
 
 #include <algorithm>
 #include <iterator>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +53,42 @@ HttpResponse methodNotAllowed(const QByteArray &allowed)
     return response;
 }
 
+// The client's answer when nobody has signed in.
+HttpResponse notLoggedIn()
+{
+    return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("You are not logged in."));
+}
+
+HttpResponse jsonAnswer(const QJsonObject &document)
+{
+    return HttpResponse::json(200, document);
+}
+
+// A bare JSON string, as the game-flow phase is answered: QJsonDocument
+// writes only objects and arrays, so it is the one member of an array.
+QByteArray jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+// Whether a header's comma-separated list holds the token.
+bool hasToken(const QByteArray &list, const QByteArray &token)
+{
+    for (const QByteArray &item : list.split(','))
+        if (item.trimmed().toLower() == token)
+            return true;
+    return false;
+}
+
+bool isUpgrade(const HttpRequest &request)
+{
+    return request.header("Upgrade").trimmed().toLower() == "websocket" && hasToken(request.header("Connection"), "upgrade");
+}
+
+// Summoner ids of the people who join, counted on from this one.
+constexpr qint64 firstPersonId = 2900000001;
+
 } // namespace
 
 SimulatedClient::SimulatedClient(QObject *parent)
@@ -53,6 +96,13 @@ SimulatedClient::SimulatedClient(QObject *parent)
     , lobbyState(summonerState, queueState, botState)
 {
     connect(&server, &QTcpServer::newConnection, this, &SimulatedClient::acceptConnections);
+    lobbyState.setListener([this](SimulatedLobby::Change change) { lobbyChanged(change); });
+    summonerIds.insert(friendRiotId, friendSummonerId);
+}
+
+QString SimulatedClient::topicOf(const QByteArray &path)
+{
+    return allEventsTopic + QString::fromUtf8(path).replace(QLatin1Char('/'), QLatin1Char('_'));
 }
 
 bool SimulatedClient::start(quint16 port)
@@ -195,9 +245,14 @@ HttpResponse SimulatedClient::handle(const HttpRequest &request)
                                                }),
                                 entry.request.headers.end());
     entry.authorised = isAuthorised(request);
+    entry.upgrade = isUpgrade(request);
 
     HttpResponse response;
-    if (entry.authorised && !rejectingCredentials) {
+    if (entry.authorised && !rejectingCredentials && entry.upgrade && !streamRefused && request.path() == streamPath) {
+        response = upgrade(request);
+    } else if (entry.authorised && !rejectingCredentials) {
+        // A refused upgrade goes here too: for the client's HTTP API, / is
+        // a path like any other, with no endpoint.
         response = route(request);
         applyFaults(faults.value(request.path()), &response);
     } else {
@@ -240,7 +295,7 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
             return methodNotAllowed("GET");
         // What the client answers until somebody has signed in.
         if (!summonerState.isSignedIn())
-            return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("You are not logged in."));
+            return notLoggedIn();
         HttpResponse response;
         response.addHeader("Content-Type", "application/json");
         response.body = summonerState.body();
@@ -256,7 +311,22 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
             return lobbyState.create(request.body);
         if (request.method == "GET")
             return lobbyState.current();
-        return methodNotAllowed("GET, POST");
+        if (request.method == "DELETE")
+            return lobbyState.leave();
+        return methodNotAllowed("GET, POST, DELETE");
+    }
+    if (path == gameflowPhasePath) {
+        if (request.method != "GET")
+            return methodNotAllowed("GET");
+        HttpResponse response;
+        response.addHeader("Content-Type", "application/json");
+        response.body = jsonString(phase);
+        return response;
+    }
+    if (path.startsWith(summonerByPuuidPath)) {
+        if (request.method != "GET")
+            return methodNotAllowed("GET");
+        return summonerByPuuid(path);
     }
     if (path == botsEnabledPath || path == availableBotsPath) {
         if (request.method != "GET")
@@ -279,4 +349,236 @@ bool SimulatedClient::isAuthorised(const HttpRequest &request) const
         return false;
     const QByteArray credentials = QByteArray::fromBase64(authorization.mid(space + 1).trimmed());
     return credentials == "riot:" + secret.toUtf8();
+}
+
+HttpResponse SimulatedClient::summonerByPuuid(const QByteArray &path) const
+{
+    const QString puuid = QString::fromUtf8(path.mid(summonerByPuuidPath.size()));
+    if (puuid.isEmpty() || puuid.contains(QLatin1Char('/')))
+        return HttpResponse::error(404, "RESOURCE_NOT_FOUND", QStringLiteral("No endpoint for ") + QString::fromUtf8(path));
+    if (!summonerState.isSignedIn())
+        return notLoggedIn();
+    if (puuid == summonerState.puuid())
+        return jsonAnswer(summonerState.document());
+    const QJsonObject person = lobbyState.personDocument(puuid);
+    if (!person.isEmpty())
+        return jsonAnswer(person);
+    return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("Summoner not found."));
+}
+
+// The RFC 6455 handshake, answered when it is whole: 101 and the stream,
+// which takes the connection over once the head is out. A delay set for
+// the stream's path holds the 101 back.
+HttpResponse SimulatedClient::upgrade(const HttpRequest &request)
+{
+    const QByteArray key = request.header("Sec-WebSocket-Key");
+    if (request.method != "GET" || !WebSocketFrames::isValidKey(key))
+        return HttpResponse::error(400, "RPC_ERROR", QStringLiteral("Invalid WebSocket handshake"));
+    if (request.header("Sec-WebSocket-Version").trimmed() != "13") {
+        HttpResponse response = HttpResponse::error(426, "RPC_ERROR", QStringLiteral("WebSocket version 13 only"));
+        response.addHeader("Sec-WebSocket-Version", "13");
+        return response;
+    }
+    HttpResponse response;
+    response.status = 101;
+    response.addHeader("Upgrade", "websocket");
+    response.addHeader("Connection", "Upgrade");
+    response.addHeader("Sec-WebSocket-Accept", WebSocketFrames::acceptKey(key));
+    // The client names the WAMP subprotocol when it is offered, and does
+    // not ask for it.
+    if (hasToken(request.header("Sec-WebSocket-Protocol"), "wamp"))
+        response.addHeader("Sec-WebSocket-Protocol", "wamp");
+    response.delayMs = faults.value(streamPath).delayMs;
+    response.takeOver = [this](QSslSocket *socket, const QByteArray &pending) { openStream(socket, pending); };
+    return response;
+}
+
+void SimulatedClient::openStream(QSslSocket *socket, const QByteArray &pending)
+{
+    streams.removeAll(nullptr); // those gone
+    auto *stream = new StreamConnection(socket, pending, ++streamsOpened, this);
+    connect(stream, &StreamConnection::messageReceived, this, [this](const RecordedMessage &message) {
+        messages.append(message);
+        emit streamMessageRecorded(message);
+    });
+    streams.append(stream);
+}
+
+QList<StreamConnection *> SimulatedClient::openStreams() const
+{
+    QList<StreamConnection *> open;
+    for (const QPointer<StreamConnection> &stream : streams) {
+        if (stream && !stream->isClosing())
+            open.append(stream);
+    }
+    return open;
+}
+
+int SimulatedClient::openStreamCount() const
+{
+    return openStreams().size();
+}
+
+QStringList SimulatedClient::subscribedTopics() const
+{
+    QSet<QString> topics;
+    for (const StreamConnection *stream : openStreams()) {
+        for (const QString &topic : stream->subscriptions())
+            topics.insert(topic);
+    }
+    QStringList sorted = topics.values();
+    sorted.sort();
+    return sorted;
+}
+
+void SimulatedClient::publish(const QByteArray &uri, ResourceEvent type, const QJsonValue &data)
+{
+    const QJsonObject event{
+        {QStringLiteral("data"), data},
+        {QStringLiteral("eventType"), eventTypeName(type)},
+        {QStringLiteral("uri"), QString::fromUtf8(uri)},
+    };
+    const QString resourceTopic = topicOf(uri);
+    for (StreamConnection *stream : openStreams()) {
+        for (const QString &topic : {resourceTopic, allEventsTopic}) {
+            if (stream->isSubscribed(topic))
+                stream->sendEvent(topic, event);
+        }
+    }
+}
+
+int SimulatedClient::closeStreams(quint16 code, const QByteArray &reason)
+{
+    const QList<StreamConnection *> open = openStreams();
+    for (StreamConnection *stream : open)
+        stream->close(code, reason);
+    return open.size();
+}
+
+void SimulatedClient::sendStreamFrame(quint8 opcode, const QByteArray &payload, bool final)
+{
+    for (StreamConnection *stream : openStreams())
+        stream->sendFrame(opcode, payload, final);
+}
+
+void SimulatedClient::sendStreamBytes(const QByteArray &bytes)
+{
+    for (StreamConnection *stream : openStreams())
+        stream->sendBytes(bytes);
+}
+
+bool SimulatedClient::signIn()
+{
+    if (summonerState.isSignedIn())
+        return false;
+    summonerState.setSignedIn(true);
+    publishSummoner(ResourceEvent::Create);
+    return true;
+}
+
+bool SimulatedClient::signOut()
+{
+    if (!summonerState.isSignedIn())
+        return false;
+    lobbyState.leave();
+    summonerState.setSignedIn(false);
+    publishSummoner(ResourceEvent::Delete);
+    return true;
+}
+
+bool SimulatedClient::switchSummoner(const QString &riotId, qint64 summonerId)
+{
+    const int hash = riotId.lastIndexOf(QLatin1Char('#'));
+    if (hash <= 0 || hash == riotId.size() - 1 || summonerId <= 0)
+        return false;
+    if (riotId == summonerState.riotId() && summonerId == summonerState.document().value(QStringLiteral("summonerId")).toDouble())
+        return false;
+    // The lobby was the other account's.
+    lobbyState.leave();
+    summonerState.setRiotId(riotId);
+    summonerState.setSummonerId(summonerId);
+    summonerState.setPuuid(SimulatedLobby::puuidOf(riotId));
+    if (summonerState.isSignedIn())
+        publishSummoner(ResourceEvent::Update);
+    return true;
+}
+
+void SimulatedClient::publishSummoner(ResourceEvent type)
+{
+    publish(summonerPath, type, type == ResourceEvent::Delete ? QJsonValue(QJsonValue::Null) : QJsonValue(summonerState.document()));
+}
+
+QString SimulatedClient::letJoin(const QString &riotId, int teamId)
+{
+    const qint64 summonerId = summonerIds.value(riotId, firstPersonId + summonerIds.size());
+    if (!lobbyState.addPerson(teamId, riotId, summonerId))
+        return QString();
+    summonerIds.insert(riotId, summonerId);
+    return SimulatedLobby::puuidOf(riotId);
+}
+
+bool SimulatedClient::letLeave(const QString &riotId)
+{
+    return lobbyState.removePerson(riotId);
+}
+
+bool SimulatedClient::leaveLobby()
+{
+    return lobbyState.leave().status == 204;
+}
+
+bool SimulatedClient::setGameflowPhase(const QString &phase)
+{
+    if (phase == this->phase)
+        return false;
+    this->phase = phase;
+    publish(gameflowPhasePath, ResourceEvent::Update, phase);
+    return true;
+}
+
+void SimulatedClient::setFriendVisits(int joinAfterMs, int leaveAfterMs)
+{
+    friendJoinMs = joinAfterMs;
+    friendLeaveMs = leaveAfterMs;
+}
+
+// The lobby's own event first, then the phase it moves the client to.
+void SimulatedClient::lobbyChanged(SimulatedLobby::Change change)
+{
+    switch (change) {
+    case SimulatedLobby::Change::Made:
+    case SimulatedLobby::Change::Remade:
+        publish(lobbyPath, change == SimulatedLobby::Change::Made ? ResourceEvent::Create : ResourceEvent::Update,
+                lobbyState.document());
+        setGameflowPhase(QStringLiteral("Lobby"));
+        scheduleFriend();
+        break;
+    case SimulatedLobby::Change::Changed:
+        publish(lobbyPath, ResourceEvent::Update, lobbyState.document());
+        break;
+    case SimulatedLobby::Change::Left:
+        publish(lobbyPath, ResourceEvent::Delete, QJsonValue(QJsonValue::Null));
+        setGameflowPhase(QStringLiteral("None"));
+        break;
+    }
+}
+
+// The friend comes to this lobby only: not to one made after it, nor back
+// after leaving.
+void SimulatedClient::scheduleFriend()
+{
+    if (friendJoinMs < 0)
+        return;
+    const QString party = lobbyState.partyId();
+    QTimer::singleShot(friendJoinMs, this, [this, party] {
+        if (lobbyState.partyId() != party || letJoin(friendRiotId).isNull())
+            return;
+        emit friendCame(friendRiotId);
+        if (friendLeaveMs < 0)
+            return;
+        QTimer::singleShot(friendLeaveMs, this, [this, party] {
+            if (lobbyState.partyId() == party && letLeave(friendRiotId))
+                emit friendWent(friendRiotId);
+        });
+    });
 }

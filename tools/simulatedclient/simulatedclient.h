@@ -2,6 +2,7 @@
 #define SIMULATEDCLIENT_H
 
 #include "tools/simulatedclient/recordedrequest.h"
+#include "tools/simulatedclient/resourceevent.h"
 #include "tools/simulatedclient/simulatedbots.h"
 #include "tools/simulatedclient/simulatedlobby.h"
 #include "tools/simulatedclient/simulatedqueues.h"
@@ -11,14 +12,21 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
+class QJsonValue;
 class QSslSocket;
+class StreamConnection;
 
 // A stand-in for the game client's local API: HTTPS on 127.0.0.1 with a
 // certificate made at every start, TLS 1.2 only, HTTP/1.1 with keep-alive,
 // and Basic authentication as user "riot" with a random password. It
-// answers the current-summoner, queue-list, lobby and custom-lobby bot
-// endpoints and records every request it receives.
+// answers the current-summoner, queue-list, lobby, custom-lobby bot,
+// game-flow phase and summoner-by-puuid endpoints and records every request
+// it receives. On the same port it opens the client's event stream: a
+// WebSocket upgrade of GET / (after the same Basic authorization), then
+// WAMP 1.0, with an event for every change of the signed-in summoner, the
+// lobby and the game-flow phase to each stream subscribed to its topic.
 class SimulatedClient : public QObject
 {
     Q_OBJECT
@@ -30,6 +38,20 @@ public:
     static inline const QByteArray botsEnabledPath = QByteArrayLiteral("/lol-lobby/v2/lobby/custom/bots-enabled");
     static inline const QByteArray availableBotsPath = QByteArrayLiteral("/lol-lobby/v2/lobby/custom/available-bots");
     static inline const QByteArray addBotPath = QByteArrayLiteral("/lol-lobby/v1/lobby/custom/bots");
+    static inline const QByteArray gameflowPhasePath = QByteArrayLiteral("/lol-gameflow/v1/gameflow-phase");
+    // Followed by the puuid: GET answers that player's summoner document.
+    static inline const QByteArray summonerByPuuidPath = QByteArrayLiteral("/lol-summoner/v2/summoners/puuid/");
+    // Where the event stream is opened.
+    static inline const QByteArray streamPath = QByteArrayLiteral("/");
+    // The topic of every resource's events.
+    static inline const QString allEventsTopic = QStringLiteral("OnJsonApiEvent");
+    // Who joins each lobby made when setFriendVisits() says so.
+    static inline const QString friendRiotId = QStringLiteral("好友小明#0451");
+    static constexpr qint64 friendSummonerId = 2936104851;
+
+    // The topic of one resource's events: "OnJsonApiEvent" and the path
+    // with every '/' written '_'.
+    static QString topicOf(const QByteArray &path);
 
     explicit SimulatedClient(QObject *parent = nullptr);
 
@@ -84,6 +106,59 @@ public:
     // TCP connections accepted, whether or not a request came over them.
     int connectionCount() const { return connections; }
 
+    // The state, told to every open stream. Each returns false, changing
+    // nothing and telling nothing, when there is nothing to do.
+    // The summoner signs in: Create of the current summoner.
+    bool signIn();
+    // The summoner signs out, leaving the lobby first if there is one:
+    // Delete of the current summoner.
+    bool signOut();
+    // Another account ("name#tag", and its summoner id) in place of the
+    // current one, as a switch of accounts without a restart: the lobby is
+    // left, then Update of the current summoner when one is signed in (or
+    // nothing until signIn()).
+    bool switchSummoner(const QString &riotId, qint64 summonerId);
+    // A person ("name#tag") joins the lobby: its puuid, or a null string
+    // when they cannot (see SimulatedLobby::addPerson()). Update of the
+    // lobby. A person joins as the same puuid and summoner id every time.
+    QString letJoin(const QString &riotId, int teamId = 0);
+    // That person leaves: Update of the lobby.
+    bool letLeave(const QString &riotId);
+    // DELETE /lol-lobby/v2/lobby, from the client's own side.
+    bool leaveLobby();
+    // Update of the game-flow phase to any text. Making a lobby moves it to
+    // "Lobby", leaving one to "None"; it starts at "None".
+    bool setGameflowPhase(const QString &phase);
+    QString gameflowPhase() const { return phase; }
+    // The friend (friendRiotId) joins each lobby made, `joinAfterMs` after
+    // it was made, and leaves `leaveAfterMs` after joining (-1: stays);
+    // -1 for joinAfterMs: no more visits.
+    void setFriendVisits(int joinAfterMs, int leaveAfterMs = -1);
+
+    // The event stream. With `refused`, an upgrade is answered as by a
+    // client without a stream: 404 with the client's error document, as
+    // any other path it has no endpoint for. Streams already open stay.
+    void setStreamRefused(bool refused) { streamRefused = refused; }
+    int openStreamCount() const;
+    // The topics subscribed to on the open streams, each once, sorted.
+    QStringList subscribedTopics() const;
+    // One event of any resource to the streams subscribed to its topic or
+    // to allEventsTopic: [8, topic, {"data", "eventType", "uri"}], once for
+    // each such topic.
+    void publish(const QByteArray &uri, ResourceEvent type, const QJsonValue &data);
+    // Every open stream is closed with a close frame of this code, as when
+    // the client updates or shuts down; the number closed. (A client that
+    // crashes sends no close frame: stop this object instead.)
+    int closeStreams(quint16 code = 1001, const QByteArray &reason = QByteArray());
+    // Faults, to every open stream: one frame as given (any opcode, any
+    // payload, final or not, a length of several MB), or bytes as they
+    // stand (a frame header of one's own making, say).
+    void sendStreamFrame(quint8 opcode, const QByteArray &payload, bool final = true);
+    void sendStreamBytes(const QByteArray &bytes);
+    // What the program sent over its streams.
+    const QList<RecordedMessage> &streamMessages() const { return messages; }
+    void clearStreamMessages() { messages.clear(); }
+
     const QList<RecordedRequest> &requests() const { return record; }
     // Those that carried the right credentials: what a client sent once the
     // challenge was answered.
@@ -93,6 +168,10 @@ public:
 signals:
     // Emitted for each request before its answer is written.
     void requestRecorded(const RecordedRequest &request);
+    void streamMessageRecorded(const RecordedMessage &message);
+    // A person joined or left by setFriendVisits(), for the program to say.
+    void friendCame(const QString &riotId);
+    void friendWent(const QString &riotId);
 
 private:
     struct ReplyFaults
@@ -113,6 +192,13 @@ private:
     HttpResponse route(const HttpRequest &request);
     void applyFaults(const ReplyFaults &faults, HttpResponse *response) const;
     bool isAuthorised(const HttpRequest &request) const;
+    HttpResponse upgrade(const HttpRequest &request);
+    void openStream(QSslSocket *socket, const QByteArray &pending);
+    QList<StreamConnection *> openStreams() const;
+    HttpResponse summonerByPuuid(const QByteArray &path) const;
+    void lobbyChanged(SimulatedLobby::Change change);
+    void publishSummoner(ResourceEvent type);
+    void scheduleFriend();
 
     TlsServer server;
     QString secret;
@@ -127,6 +213,14 @@ private:
     bool rejectingCredentials = false;
     int connections = 0;
     QList<RecordedRequest> record;
+    QString phase = QStringLiteral("None");
+    bool streamRefused = false;
+    int streamsOpened = 0;
+    QList<QPointer<StreamConnection>> streams;
+    QList<RecordedMessage> messages;
+    QHash<QString, qint64> summonerIds; // of the people who joined, by Riot ID
+    int friendJoinMs = -1;
+    int friendLeaveMs = -1;
 };
 
 #endif

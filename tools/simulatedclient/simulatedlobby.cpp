@@ -118,7 +118,9 @@ HttpResponse SimulatedLobby::create(const QByteArray &body)
                                            .arg(SimulatedQueues::whyNotOffered(queue)));
     }
     const QJsonValue custom = change.value(QStringLiteral("customGameLobby"));
+    const Change made = exists() ? Change::Remade : Change::Made;
     lobby = lobbyDocument(custom.isObject() ? customGameConfig(custom.toObject()) : queueGameConfig(queue));
+    tell(made);
     return HttpResponse::json(200, lobby);
 }
 
@@ -127,6 +129,17 @@ HttpResponse SimulatedLobby::current() const
     if (lobby.isEmpty())
         return noLobby();
     return HttpResponse::json(200, lobby);
+}
+
+HttpResponse SimulatedLobby::leave()
+{
+    if (!exists())
+        return noLobby();
+    lobby = QJsonObject();
+    tell(Change::Left);
+    HttpResponse left;
+    left.status = 204;
+    return left;
 }
 
 HttpResponse SimulatedLobby::addBot(const QByteArray &body)
@@ -157,6 +170,7 @@ HttpResponse SimulatedLobby::addBot(const QByteArray &body)
         {QStringLiteral("summonerName"), bots.bot(championId).value(QStringLiteral("name"))},
         {QStringLiteral("teamId"), teamId},
     });
+    tell(Change::Changed);
     HttpResponse added;
     added.status = 204;
     return added;
@@ -205,28 +219,103 @@ bool SimulatedLobby::hasChampion(int championId) const
     return false;
 }
 
-bool SimulatedLobby::addPerson(int teamId, const QString &name, qint64 summonerId)
+QString SimulatedLobby::puuidOf(const QString &riotId)
 {
-    const QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
-    if (!gameConfig.value(QStringLiteral("isCustom")).toBool() || (teamId != 100 && teamId != 200)
-        || gameConfig.value(QStringLiteral("customTeam%1").arg(teamId)).toArray().size()
-            >= gameConfig.value(QStringLiteral("maxTeamSize")).toInt())
+    // Version 5 UUIDs of the Riot ID: the same person has the same puuid
+    // at every join, as an account does.
+    static const QUuid people(QStringLiteral("{3b1d0c6e-54a8-4f0a-9e47-1c2d7a6b8e90}"));
+    return QUuid::createUuidV5(people, riotId).toString(QUuid::WithoutBraces);
+}
+
+bool SimulatedLobby::addPerson(int teamId, const QString &riotId, qint64 summonerId)
+{
+    if (!exists())
         return false;
-    QJsonObject person = member();
+    const QString puuid = puuidOf(riotId);
+    for (const QJsonValue &member : lobby.value(QStringLiteral("members")).toArray()) {
+        if (member.toObject().value(QStringLiteral("puuid")).toString() == puuid)
+            return false;
+    }
+    const QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
+    const QJsonArray members = lobby.value(QStringLiteral("members")).toArray();
+    if (gameConfig.value(QStringLiteral("isCustom")).toBool()) {
+        if (teamId == 0)
+            teamId = freeTeam();
+        if ((teamId != 100 && teamId != 200)
+            || gameConfig.value(QStringLiteral("customTeam%1").arg(teamId)).toArray().size()
+                >= gameConfig.value(QStringLiteral("maxTeamSize")).toInt())
+            return false;
+    } else if (teamId != 0 || members.size() >= gameConfig.value(QStringLiteral("maxLobbySize")).toInt()) {
+        return false;
+    }
+
+    SimulatedSummoner profile;
+    profile.setRiotId(riotId);
+    profile.setSummonerId(summonerId);
+    profile.setPuuid(puuid);
+    people.insert(puuid, profile);
+    QJsonObject person = member(profile.document());
     person.insert(QStringLiteral("isLeader"), false);
-    person.insert(QStringLiteral("puuid"), QUuid::createUuid().toString(QUuid::WithoutBraces));
-    person.insert(QStringLiteral("summonerId"), summonerId);
-    person.insert(QStringLiteral("summonerName"), name);
     person.insert(QStringLiteral("teamId"), teamId);
-    QJsonArray members = lobby.value(QStringLiteral("members")).toArray();
-    members.append(person);
-    lobby.insert(QStringLiteral("members"), members);
-    seat(teamId, person);
+    QJsonArray joined = members;
+    joined.append(person);
+    lobby.insert(QStringLiteral("members"), joined);
+    if (teamId != 0) {
+        seat(teamId, person);
+    } else {
+        QJsonObject config = gameConfig;
+        updateFullness(&config);
+        lobby.insert(QStringLiteral("gameConfig"), config);
+    }
+    tell(Change::Changed);
     return true;
 }
 
-// The participant takes a seat of the team; the lobby is full once both
-// teams are.
+bool SimulatedLobby::removePerson(const QString &riotId)
+{
+    const QString puuid = puuidOf(riotId);
+    const auto isThem = [&puuid](const QJsonValue &participant) {
+        return participant.toObject().value(QStringLiteral("puuid")).toString() == puuid;
+    };
+    QJsonArray members = lobby.value(QStringLiteral("members")).toArray();
+    const auto found = std::find_if(members.begin(), members.end(), isThem);
+    if (found == members.end())
+        return false;
+    members.erase(found);
+    lobby.insert(QStringLiteral("members"), members);
+    QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
+    for (const QString &team : {QStringLiteral("customTeam100"), QStringLiteral("customTeam200")}) {
+        QJsonArray staying;
+        for (const QJsonValue &participant : gameConfig.value(team).toArray()) {
+            if (!isThem(participant))
+                staying.append(participant);
+        }
+        gameConfig.insert(team, staying);
+    }
+    updateFullness(&gameConfig);
+    lobby.insert(QStringLiteral("gameConfig"), gameConfig);
+    tell(Change::Changed);
+    return true;
+}
+
+QJsonObject SimulatedLobby::personDocument(const QString &puuid) const
+{
+    const auto found = people.constFind(puuid);
+    return found == people.constEnd() ? QJsonObject() : found->document();
+}
+
+int SimulatedLobby::freeTeam() const
+{
+    const QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
+    for (const int team : {100, 200}) {
+        if (gameConfig.value(QStringLiteral("customTeam%1").arg(team)).toArray().size()
+            < gameConfig.value(QStringLiteral("maxTeamSize")).toInt())
+            return team;
+    }
+    return 0;
+}
+
+// The participant takes a seat of the team.
 void SimulatedLobby::seat(int teamId, const QJsonObject &participant)
 {
     QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
@@ -234,16 +323,35 @@ void SimulatedLobby::seat(int teamId, const QJsonObject &participant)
     QJsonArray seated = gameConfig.value(team).toArray();
     seated.append(participant);
     gameConfig.insert(team, seated);
-    const int teamSize = gameConfig.value(QStringLiteral("maxTeamSize")).toInt();
-    gameConfig.insert(QStringLiteral("isLobbyFull"),
-                      gameConfig.value(QStringLiteral("customTeam100")).toArray().size() >= teamSize
-                          && gameConfig.value(QStringLiteral("customTeam200")).toArray().size() >= teamSize);
+    updateFullness(&gameConfig);
     lobby.insert(QStringLiteral("gameConfig"), gameConfig);
 }
 
-QJsonObject SimulatedLobby::member() const
+// A custom lobby is full once both teams are; another once it has as many
+// members as it takes.
+void SimulatedLobby::updateFullness(QJsonObject *gameConfig) const
 {
-    const QJsonObject profile = summoner.document();
+    if (!gameConfig->value(QStringLiteral("isCustom")).toBool()) {
+        gameConfig->insert(QStringLiteral("isLobbyFull"), lobby.value(QStringLiteral("members")).toArray().size()
+                                                              >= gameConfig->value(QStringLiteral("maxLobbySize")).toInt());
+        return;
+    }
+    const int teamSize = gameConfig->value(QStringLiteral("maxTeamSize")).toInt();
+    gameConfig->insert(QStringLiteral("isLobbyFull"),
+                       gameConfig->value(QStringLiteral("customTeam100")).toArray().size() >= teamSize
+                           && gameConfig->value(QStringLiteral("customTeam200")).toArray().size() >= teamSize);
+}
+
+void SimulatedLobby::tell(Change change) const
+{
+    if (listener)
+        listener(change);
+}
+
+// A person of the lobby, today's way: no summoner name, the Riot ID only
+// by puuid.
+QJsonObject SimulatedLobby::member(const QJsonObject &profile) const
+{
     return QJsonObject{
         {QStringLiteral("allowedInviteOthers"), true},
         {QStringLiteral("allowedStartActivity"), true},
@@ -262,7 +370,7 @@ QJsonObject SimulatedLobby::member() const
         {QStringLiteral("summonerIconId"), profile.value(QStringLiteral("profileIconId"))},
         {QStringLiteral("summonerId"), profile.value(QStringLiteral("summonerId"))},
         {QStringLiteral("summonerLevel"), profile.value(QStringLiteral("summonerLevel"))},
-        {QStringLiteral("summonerName"), profile.value(QStringLiteral("gameName"))},
+        {QStringLiteral("summonerName"), QString()},
         {QStringLiteral("teamId"), 0},
     };
 }
@@ -270,7 +378,7 @@ QJsonObject SimulatedLobby::member() const
 // In a custom lobby, the local member sits on team 100.
 QJsonObject SimulatedLobby::lobbyDocument(QJsonObject gameConfig) const
 {
-    QJsonObject localMember = member();
+    QJsonObject localMember = member(summoner.document());
     if (gameConfig.value(QStringLiteral("isCustom")).toBool()) {
         localMember.insert(QStringLiteral("teamId"), 100);
         gameConfig.insert(QStringLiteral("customTeam100"), QJsonArray{localMember});

@@ -21,6 +21,13 @@ QJsonObject rerollPoints()
 
 } // namespace
 
+void SimulatedSummoner::setRiotId(const QString &riotId)
+{
+    const int hash = riotId.lastIndexOf(QLatin1Char('#'));
+    gameName = hash < 0 ? riotId : riotId.left(hash);
+    tagLine = hash < 0 ? QString() : riotId.mid(hash + 1);
+}
+
 QJsonObject SimulatedSummoner::document() const
 {
     QJsonObject document{
@@ -32,11 +39,11 @@ QJsonObject SimulatedSummoner::document() const
         {QStringLiteral("percentCompleteForNextLevel"), 100 * xpSinceLastLevel / xpUntilNextLevel},
         {QStringLiteral("privacy"), QStringLiteral("PUBLIC")},
         {QStringLiteral("profileIconId"), 4568},
-        {QStringLiteral("puuid"), QStringLiteral("6f1c2a8e-93b4-5d07-a2e1-4b8c0d9f7e35")},
+        {QStringLiteral("puuid"), playerUuid},
         {QStringLiteral("rerollPoints"), rerollPoints()},
         {QStringLiteral("summonerId"), summonerId},
         {QStringLiteral("summonerLevel"), 147},
-        {QStringLiteral("tagLine"), QStringLiteral("48213")},
+        {QStringLiteral("tagLine"), tagLine},
         {QStringLiteral("unnamed"), false},
         {QStringLiteral("xpSinceLastLevel"), xpSinceLastLevel},
         {QStringLiteral("xpUntilNextLevel"), xpUntilNextLevel},

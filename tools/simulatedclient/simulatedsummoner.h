@@ -29,10 +29,18 @@ public:
     void setSummonerId(qint64 id) { summonerId = id; }
     void setDisplayName(const QString &name) { displayName = name; }
     void setGameName(const QString &name) { gameName = name; }
+    void setTagLine(const QString &tag) { tagLine = tag; }
+    void setPuuid(const QString &id) { playerUuid = id; }
+    // "name#tag": the name, and the tag after the last '#' (none: empty).
+    void setRiotId(const QString &riotId);
+    QString riotId() const { return gameName + QLatin1Char('#') + tagLine; }
+    QString puuid() const { return playerUuid; }
     // A body answered as it stands, whatever the reply mode; a null array
     // goes back to the mode.
     void setRawBody(const QByteArray &body) { rawBody = body; }
     // Nobody signed in: the endpoint answers 404, as the client does then.
+    // The event stream hears of it only through SimulatedClient::signIn()
+    // and signOut().
     void setSignedIn(bool signedIn) { this->signedIn = signedIn; }
     bool isSignedIn() const { return signedIn; }
 
@@ -46,6 +54,8 @@ private:
     qint64 summonerId = 1965283017;
     QString displayName;
     QString gameName = QStringLiteral("云顶小白");
+    QString tagLine = QStringLiteral("48213");
+    QString playerUuid = QStringLiteral("6f1c2a8e-93b4-5d07-a2e1-4b8c0d9f7e35");
     QByteArray rawBody;
     bool signedIn = true;
 };
