@@ -83,7 +83,7 @@ bool BotFiller::fill(const QString &difficulty, RequestTag tag)
     return true;
 }
 
-void BotFiller::readDifficulties(RequestTag tag)
+void BotFiller::readBots(RequestTag tag)
 {
     const int run = ++difficultyRun;
     QNetworkReply *reply = manager->sendApiGet(availableBotsPath);
@@ -91,7 +91,7 @@ void BotFiller::readDifficulties(RequestTag tag)
         const ClientReply answer = ClientReply::take(reply);
         logAnswer(availableBotsPath, answer);
         if (run == difficultyRun)
-            onDifficulties(tag, answer);
+            onBots(tag, answer);
     });
 }
 
@@ -253,13 +253,13 @@ void BotFiller::finish(Outcome outcome)
     emit filled(current);
 }
 
-void BotFiller::onDifficulties(RequestTag tag, const ClientReply &answer)
+void BotFiller::onBots(RequestTag tag, const ClientReply &answer)
 {
     std::optional<QList<AvailableBot>> bots;
-    if (isSuccessStatus(answer.httpStatus) && answer.error == QNetworkReply::NoError)
+    if (answer.succeeded())
         bots = decodeAvailableBots(answer.body);
     if (bots)
-        emit difficultiesRead(tag, offeredDifficulties(*bots));
+        emit botsRead(tag, *bots);
     else
-        emit difficultiesFailed(tag, answer);
+        emit botsFailed(tag, answer);
 }

@@ -59,9 +59,9 @@ public:
     // a call is refused: it returns false, and nothing is sent. Without a
     // difficulty, the easiest on offer is taken.
     bool fill(const QString &difficulty, RequestTag tag);
-    // Only the difficulties on offer, for the choice. A read replaces one
-    // still in progress.
-    void readDifficulties(RequestTag tag);
+    // Only the bots on offer: their difficulties, for the choice, and
+    // their champions' names. A read replaces one still in progress.
+    void readBots(RequestTag tag);
     // The fill in progress sends nothing more and reports nothing: for when
     // the client it talks to is no longer the one chosen.
     void stop();
@@ -74,8 +74,8 @@ signals:
     void filled(const BotFillResult &result);
     // A fill began or ended, whichever way.
     void fillingChanged(bool filling);
-    void difficultiesRead(RequestTag tag, const QList<BotDifficulty> &difficulties);
-    void difficultiesFailed(RequestTag tag, const ClientReply &reply);
+    void botsRead(RequestTag tag, const QList<AvailableBot> &bots);
+    void botsFailed(RequestTag tag, const ClientReply &reply);
 
 private:
     using Step = BotFillResult::Step;
@@ -90,7 +90,7 @@ private:
     void addNext();
     void readLobbyAgain();
     void finish(Outcome outcome);
-    void onDifficulties(RequestTag tag, const ClientReply &answer);
+    void onBots(RequestTag tag, const ClientReply &answer);
 
     LobbyManager *manager;
     bool filling = false;

@@ -62,11 +62,25 @@ SummonerInfo SummonerInfo::fromJson(const QByteArray &body)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return info;
 
-    const QJsonObject object = document.object();
+    return fromJsonObject(document.object());
+}
+
+SummonerInfo SummonerInfo::fromJsonObject(const QJsonObject &object)
+{
+    SummonerInfo info;
     info.displayName = readDisplayName(object);
     readNumber(object, QStringLiteral("summonerId"), &info.summonerId);
     readNumber(object, QStringLiteral("summonerLevel"), &info.summonerLevel);
     readNumber(object, QStringLiteral("xpSinceLastLevel"), &info.xpSinceLastLevel);
     readNumber(object, QStringLiteral("xpUntilNextLevel"), &info.xpUntilNextLevel);
     return info;
+}
+
+QString riotIdOf(const QJsonObject &summoner)
+{
+    const QString gameName = stringValue(summoner, QStringLiteral("gameName"));
+    if (gameName.isEmpty())
+        return stringValue(summoner, QStringLiteral("displayName"));
+    const QString tagLine = stringValue(summoner, QStringLiteral("tagLine"));
+    return tagLine.isEmpty() ? gameName : gameName + QLatin1Char('#') + tagLine;
 }

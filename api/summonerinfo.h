@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QJsonObject;
+
 // The signed-in summoner as the client reports it. A record whose
 // displayName is empty is the only mark of a reply that could not be read.
 struct SummonerInfo
@@ -18,6 +20,13 @@ struct SummonerInfo
     // Decodes a current-summoner reply body; a body that is not a JSON
     // object gives the default record.
     static SummonerInfo fromJson(const QByteArray &body);
+    // The same, from the summoner as an event of the client carries it.
+    static SummonerInfo fromJsonObject(const QJsonObject &summoner);
 };
+
+// A player's Riot ID, "gameName#tagLine", from a summoner document of the
+// client (the current summoner, or any player's read by puuid); the
+// display name of an older client; empty when it names none.
+QString riotIdOf(const QJsonObject &summoner);
 
 #endif

@@ -1,12 +1,20 @@
 #include "app/clientsession.h"
 
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
 
+#include "api/botfill.h"
+#include "api/eventstream.h"
+
 namespace {
+
+const QString lobbyPath = QStringLiteral("/lol-lobby/v2/lobby");
+const QString gameflowPhasePath = QStringLiteral("/lol-gameflow/v1/gameflow-phase");
+const QString summonerByPuuidPath = QStringLiteral("/lol-summoner/v2/summoners/puuid/");
 
 // Whether waiting mends what a summoner read met, and for what: the
 // client's API refuses connections for some seconds after its process
@@ -25,16 +33,55 @@ bool isWaiting(ClientSession::Phase phase)
     return phase == ClientSession::Phase::Connecting || phase == ClientSession::Phase::SigningIn;
 }
 
-// What a summoner read leaves: the summoner when the client named one;
-// its id alone when the answer had no name; nobody when it failed.
+// A summoner as the window shows it: without a name, nothing but its id.
+SummonerInfo shownSummoner(const SummonerInfo &info)
+{
+    if (info.displayName.isEmpty())
+        return SummonerInfo{QString(), info.summonerId, 0, 0, 0};
+    return info;
+}
+
+// What a summoner read leaves: the summoner when the client named one; its
+// id alone when the answer had no name; nobody when it failed.
 SummonerInfo summonerOf(const ClientReply &reply)
 {
     if (!isSuccessStatus(reply.httpStatus))
         return SummonerInfo();
-    const SummonerInfo info = SummonerInfo::fromJson(reply.body);
-    if (info.displayName.isEmpty())
-        return SummonerInfo{QString(), info.summonerId, 0, 0, 0};
-    return info;
+    return shownSummoner(SummonerInfo::fromJson(reply.body));
+}
+
+bool sameSummoner(const SummonerInfo &a, const SummonerInfo &b)
+{
+    return a.displayName == b.displayName && a.summonerId == b.summonerId && a.summonerLevel == b.summonerLevel
+        && a.xpSinceLastLevel == b.xpSinceLastLevel && a.xpUntilNextLevel == b.xpUntilNextLevel;
+}
+
+// A puuid goes into the path of a request: only what the client's puuids
+// are made of, so that an answer cannot send a request elsewhere.
+bool isPuuid(const QString &text)
+{
+    return !text.isEmpty() && text.size() <= 80 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('-');
+    });
+}
+
+// The game-flow phase answers as a bare JSON string, which Qt reads only
+// inside an array.
+std::optional<QString> phaseOf(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']');
+    const QJsonArray array = document.array();
+    if (array.size() != 1 || !array.first().isString())
+        return std::nullopt;
+    return array.first().toString();
+}
+
+QList<EventStream::Resource> followedResources()
+{
+    return {{currentSummonerPath, QJsonValue::Object},
+            {lobbyPath, QJsonValue::Object},
+            {gameflowPhasePath, QJsonValue::String}};
 }
 
 } // namespace
@@ -42,7 +89,9 @@ SummonerInfo summonerOf(const ClientReply &reply)
 ClientSession::ClientSession(const ClientCredentials &credentials, int run, QObject *parent)
     : QObject(parent)
     , run(run)
+    , credentials(credentials)
     , api(new LobbyManager())
+    , stream(new EventStream(this))
 {
     // The manager is no child: it goes first when the session goes, with
     // the replies it still holds, before the filler that waits on them.
@@ -64,8 +113,20 @@ ClientSession::ClientSession(const ClientCredentials &credentials, int run, QObj
         if (isCurrent(reply.tag, Kind::Queues))
             emit queuesFailed(reply);
     });
+    connect(stream, &EventStream::opened, this, &ClientSession::onStreamOpened);
+    connect(stream, &EventStream::closed, this, [this](bool wasOpen) { onStreamClosed(wasOpen); });
+    connect(stream, &EventStream::eventReceived, this, &ClientSession::onEvent);
     retryTimer.setSingleShot(true);
-    connect(&retryTimer, &QTimer::timeout, this, &ClientSession::readAutomatically);
+    connect(&retryTimer, &QTimer::timeout, this, [this] {
+        // While the API does not answer yet, each attempt opens the stream
+        // first: its failure reads the summoner, which says why.
+        if (!apiAnswered && !stream->isOpen())
+            openStream();
+        else
+            readAutomatically();
+    });
+    streamTimer.setSingleShot(true);
+    connect(&streamTimer, &QTimer::timeout, this, &ClientSession::openStream);
 }
 
 ClientSession::~ClientSession()
@@ -74,12 +135,10 @@ ClientSession::~ClientSession()
     delete api;
 }
 
-// After the caller is done: a press that found the new run reads the
-// summoner itself.
 void ClientSession::start()
 {
     setPhase(Phase::Reading);
-    QTimer::singleShot(0, this, &ClientSession::readAutomatically);
+    openStream();
 }
 
 void ClientSession::end()
@@ -88,6 +147,8 @@ void ClientSession::end()
         return;
     ended = true;
     retryTimer.stop();
+    streamTimer.stop();
+    stream->close();
     // A fill under way would send its remaining bots to a client that is
     // no longer the one chosen.
     if (botFiller)
@@ -101,10 +162,127 @@ int ClientSession::timeoutSeconds() const
     return api->transferTimeout() / 1000;
 }
 
+void ClientSession::setTransferTimeout(int ms)
+{
+    api->setTransferTimeout(ms);
+}
+
+bool ClientSession::isStreamOpen() const
+{
+    return stream->isOpen();
+}
+
 bool ClientSession::isFilling() const
 {
     return botFiller && botFiller->isFilling();
 }
+
+// The stream.
+
+void ClientSession::openStream()
+{
+    if (ended)
+        return;
+    streamTimer.stop();
+    stream->open(credentials.port, credentials.password, followedResources());
+}
+
+// Subscribed: what changed before is read now, and what changes from now
+// on comes as events.
+void ClientSession::onStreamOpened()
+{
+    streamRetryMs = firstRetryMs;
+    retryTimer.stop();
+    if (!summonerPending)
+        sendSummonerRead(false);
+    readLobby();
+    readGameflowPhase();
+}
+
+void ClientSession::onStreamClosed(bool wasOpen)
+{
+    if (ended)
+        return;
+    if (wasOpen) {
+        // The client closed it (an update, a restart of its window): opened
+        // again while the run lasts, and read afresh then.
+        qDebug().noquote() << "client run" << run << "event stream lost; opened again in" << streamRetryMs << "ms";
+        streamTimer.start(streamRetryMs);
+        streamRetryMs = std::min(2 * streamRetryMs, lastRetryMs);
+        return;
+    }
+    // It could not be opened. While the API answers nothing, it is not up
+    // yet: the summoner read says so, and the spaced retries open the
+    // stream again. A client that answers requests and refuses the stream
+    // has none: it is followed by reads, and asked for the stream a few
+    // more times, spaced out.
+    if (apiAnswered && ++streamRefusals < streamAttempts)
+        streamTimer.start(refusedStreamRetryMs * streamRefusals);
+    if (!retryTimer.isActive())
+        readAutomatically();
+}
+
+void ClientSession::onEvent(const ClientEvent &event)
+{
+    if (event.uri == currentSummonerPath) {
+        onSummonerEvent(event);
+    } else if (event.uri == lobbyPath) {
+        onLobbyEvent(event);
+    } else if (event.uri == gameflowPhasePath) {
+        ++gameflowEvents;
+        currentGameflowPhase = event.type == ClientEvent::Type::Delete ? QString() : event.data.toString();
+        emit gameflowPhaseChanged();
+    }
+}
+
+// A sign-in, a sign-out, or another summoner: at once, and the creation
+// lock with it.
+void ClientSession::onSummonerEvent(const ClientEvent &event)
+{
+    if (event.type == ClientEvent::Type::Delete) {
+        ++summonerEvents;
+        retryTimer.stop();
+        const bool someone = currentSummoner.summonerId != 0;
+        setSummoner(SummonerInfo());
+        setPhase(Phase::SigningIn);
+        emit summonerChanged(someone);
+        return;
+    }
+    const QJsonObject document = event.data.toObject();
+    const SummonerInfo info = SummonerInfo::fromJsonObject(document);
+    if (info.summonerId == 0)
+        return; // nobody named: no summoner of the client's
+    ++summonerEvents;
+    retryTimer.stop();
+    const bool another = info.summonerId != currentSummoner.summonerId;
+    const QString puuid = document.value(QStringLiteral("puuid")).toString();
+    if (isPuuid(puuid) && !riotIdOf(document).isEmpty())
+        riotIdsByPuuid.insert(puuid, riotIdOf(document));
+    setSummoner(shownSummoner(info));
+    setPhase(Phase::Ready);
+    emit summonerChanged(another);
+    if (another)
+        api->requestQueues(nextTag(Kind::Queues));
+}
+
+void ClientSession::onLobbyEvent(const ClientEvent &event)
+{
+    if (event.type == ClientEvent::Type::Delete) {
+        ++lobbyEvents;
+        setLobby(LobbyState::None);
+        return;
+    }
+    const std::optional<ClientLobby> lobby = ClientLobby::fromJson(event.data);
+    if (!lobby)
+        return; // not a lobby: nothing of what is shown changes for it
+    ++lobbyEvents;
+    // Another lobby took the place of the one a fill works on.
+    if (event.type == ClientEvent::Type::Create && botFiller)
+        botFiller->interrupt();
+    setLobby(LobbyState::Known, *lobby);
+}
+
+// The summoner.
 
 void ClientSession::readSummoner()
 {
@@ -114,10 +292,11 @@ void ClientSession::readSummoner()
     sendSummonerRead(true);
 }
 
-// Reads the summoner unless a read is on its way, or it is read.
+// Reads the summoner while it is awaited, unless a read is on its way. A
+// read that failed otherwise is said, and not made again by itself.
 void ClientSession::readAutomatically()
 {
-    if (ended || summonerPending || currentPhase == Phase::Ready)
+    if (ended || summonerPending || currentPhase == Phase::Ready || currentPhase == Phase::Failed)
         return;
     sendSummonerRead(false);
 }
@@ -126,16 +305,38 @@ void ClientSession::sendSummonerRead(bool pressed)
 {
     summonerPending = true;
     summonerPressed = pressed;
+    summonerEventsAtRead = summonerEvents;
     api->requestSummonerInfo(nextTag(Kind::Summoner));
 }
 
 void ClientSession::onSummonerAnswered(const ClientReply &reply)
 {
     summonerPending = false;
+    if (reply.httpStatus != 0 && !apiAnswered) {
+        apiAnswered = true;
+        // The stream failed before the API answered anything: it was not
+        // for want of an API. It counts as refused.
+        if (!stream->isOpen() && !streamTimer.isActive() && ++streamRefusals < streamAttempts)
+            streamTimer.start(refusedStreamRetryMs * streamRefusals);
+    }
+    // The client told of the summoner since this was asked: the answer is
+    // older than what is shown.
+    if (summonerEvents != summonerEventsAtRead)
+        return;
     const bool pressed = summonerPressed;
     const SummonerInfo info = summonerOf(reply);
     // A summoner with an id may create lobbies, named or not.
     const bool read = info.summonerId != 0;
+    if (read) {
+        const QJsonObject document = QJsonDocument::fromJson(reply.body).object();
+        const QString puuid = document.value(QStringLiteral("puuid")).toString();
+        if (isPuuid(puuid) && !riotIdOf(document).isEmpty())
+            riotIdsByPuuid.insert(puuid, riotIdOf(document));
+    }
+    if (!pressed && currentPhase == Phase::Ready) {
+        readAgain(reply, info);
+        return;
+    }
     const Phase next = read ? Phase::Ready : isSuccessStatus(reply.httpStatus) ? Phase::Failed : waitingFor(reply);
     setSummoner(info);
     if (isWaiting(next))
@@ -149,12 +350,36 @@ void ClientSession::onSummonerAnswered(const ClientReply &reply)
         emit summonerAnswered(reply, pressed);
 }
 
+// The summoner read again by the session, the stream opened anew: only news
+// changes what is shown, as the client's own news, and the result pane
+// keeps the answer to the last press. A read that failed knows nothing new.
+void ClientSession::readAgain(const ClientReply &reply, const SummonerInfo &info)
+{
+    const SummonerInfo shown = currentSummoner;
+    if (info.summonerId != 0) {
+        if (sameSummoner(info, shown))
+            return;
+        setSummoner(info);
+        emit summonerChanged(info.summonerId != shown.summonerId);
+        if (info.summonerId != shown.summonerId)
+            api->requestQueues(nextTag(Kind::Queues));
+    } else if (reply.httpStatus == 404) {
+        // Signed out while the stream was closed.
+        setSummoner(SummonerInfo());
+        waitAndRetry(Phase::SigningIn);
+        emit summonerChanged(true);
+    }
+}
+
 void ClientSession::waitAndRetry(Phase phase)
 {
     // Something new is awaited: asked again soon, then less and less often.
     if (phase != currentPhase)
         retryMs = firstRetryMs;
     setPhase(phase);
+    // While the stream is open, the client tells of the sign-in itself.
+    if (phase == Phase::SigningIn && stream->isOpen())
+        return;
     retryTimer.start(retryMs);
     retryMs = std::min(2 * retryMs, lastRetryMs);
 }
@@ -174,6 +399,135 @@ void ClientSession::setSummoner(const SummonerInfo &info)
     currentSummoner = info;
     ++summonerChanges;
 }
+
+// The lobby and the game's phase, read when the stream opens.
+
+void ClientSession::get(const QString &path, const std::function<void(const ClientReply &)> &answered)
+{
+    QNetworkReply *reply = api->sendApiGet(path);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, path, answered] {
+        const ClientReply answer = ClientReply::take(reply);
+        qDebug().noquote() << "client run" << run << path << "HTTP" << answer.httpStatus;
+        if (!ended)
+            answered(answer);
+    });
+}
+
+// A read the stream's opening made that brought no answer (a connection
+// the client dropped) is made again, a few times, while no event has told
+// what it would.
+void ClientSession::retryRead(const std::function<void()> &read, int attempt)
+{
+    if (attempt >= initialReadAttempts)
+        return;
+    QTimer::singleShot(firstRetryMs, this, [this, read] {
+        if (!ended && stream->isOpen())
+            read();
+    });
+}
+
+void ClientSession::readLobby(int attempt)
+{
+    const int eventsBefore = lobbyEvents;
+    get(lobbyPath, [this, eventsBefore, attempt](const ClientReply &reply) {
+        // An event since the read was asked is newer than its answer.
+        if (lobbyEvents != eventsBefore)
+            return;
+        if (reply.httpStatus == 0) {
+            retryRead([this, attempt] { readLobby(attempt + 1); }, attempt + 1);
+        } else if (reply.httpStatus == 404) {
+            setLobby(LobbyState::None);
+        } else if (reply.succeeded()) {
+            if (const std::optional<ClientLobby> lobby = ClientLobby::fromBody(reply.body))
+                setLobby(LobbyState::Known, *lobby);
+        }
+    });
+}
+
+void ClientSession::readGameflowPhase(int attempt)
+{
+    const int eventsBefore = gameflowEvents;
+    get(gameflowPhasePath, [this, eventsBefore, attempt](const ClientReply &reply) {
+        if (gameflowEvents != eventsBefore)
+            return;
+        if (reply.httpStatus == 0)
+            retryRead([this, attempt] { readGameflowPhase(attempt + 1); }, attempt + 1);
+        if (!reply.succeeded())
+            return;
+        if (const std::optional<QString> phase = phaseOf(reply.body)) {
+            currentGameflowPhase = *phase;
+            emit gameflowPhaseChanged();
+        }
+    });
+}
+
+void ClientSession::setLobby(LobbyState state, const ClientLobby &lobby)
+{
+    // The lobby a fill works on is gone.
+    if (state == LobbyState::None && botFiller)
+        botFiller->interrupt();
+    currentLobbyState = state;
+    currentLobby = lobby;
+    learnNames();
+    emit lobbyChanged();
+}
+
+// The names the lobby shows: each person's Riot ID, read once per person
+// and run; the bots' champions, from the client's bot list.
+void ClientSession::learnNames()
+{
+    if (currentLobbyState != LobbyState::Known)
+        return;
+    bool unnamedBot = false;
+    for (const QList<LobbyParticipant> *list : {&currentLobby.members, &currentLobby.team100, &currentLobby.team200}) {
+        for (const LobbyParticipant &participant : *list) {
+            if (participant.isBot)
+                unnamedBot = unnamedBot || !championNamesById.contains(participant.botChampionId);
+            else if (!riotIdsByPuuid.contains(participant.puuid) && !riotIdsAsked.contains(participant.puuid))
+                readRiotId(participant.puuid);
+        }
+    }
+    if (unnamedBot && !botOfferAsked)
+        readBotOffer();
+}
+
+void ClientSession::readRiotId(const QString &puuid)
+{
+    if (!isPuuid(puuid))
+        return;
+    riotIdsAsked.insert(puuid);
+    get(summonerByPuuidPath + puuid, [this, puuid](const ClientReply &reply) {
+        if (!reply.succeeded())
+            return;
+        const QString riotId = riotIdOf(QJsonDocument::fromJson(reply.body).object());
+        if (riotId.isEmpty())
+            return;
+        riotIdsByPuuid.insert(puuid, riotId);
+        emit lobbyChanged();
+    });
+}
+
+void ClientSession::readBotOffer()
+{
+    botOfferAsked = true;
+    bots()->readBots(nextTag(Kind::BotOffer));
+}
+
+void ClientSession::takeBotOffer(const QList<AvailableBot> &offer)
+{
+    bool named = false;
+    for (const AvailableBot &bot : offer) {
+        if (!bot.name.isEmpty() && championNamesById.value(bot.championId) != bot.name) {
+            championNamesById.insert(bot.championId, bot.name);
+            named = true;
+        }
+    }
+    emit botDifficultiesRead(offeredDifficulties(offer));
+    if (named && currentLobbyState == LobbyState::Known)
+        emit lobbyChanged();
+}
+
+// Lobbies and bots.
 
 void ClientSession::createLobbyFromJson(const QString &json)
 {
@@ -206,10 +560,9 @@ void ClientSession::onLobbyAnswered(const ClientReply &reply, std::optional<int>
     emit lobbyAnswered(reply, askedQueue);
     // A custom lobby made: which bots may fill it, for the choice of their
     // difficulty.
-    const QJsonObject gameConfig =
-        QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("gameConfig")).toObject();
-    if (isSuccessStatus(reply.httpStatus) && gameConfig.value(QStringLiteral("isCustom")).toBool())
-        readBotDifficulties();
+    const std::optional<ClientLobby> lobby = ClientLobby::fromBody(reply.body);
+    if (isSuccessStatus(reply.httpStatus) && lobby && lobby->isCustom)
+        readBotOffer();
 }
 
 BotFiller *ClientSession::bots()
@@ -217,33 +570,62 @@ BotFiller *ClientSession::bots()
     if (!botFiller) {
         botFiller = new BotFiller(api, this);
         connect(botFiller, &BotFiller::filled, this, [this](const BotFillResult &result) {
+            for (const PlannedBot &bot : result.added) {
+                if (!bot.name.isEmpty())
+                    championNamesById.insert(bot.championId, bot.name);
+            }
             if (isCurrent(result.tag, Kind::Bots))
                 emit botsFilled(result);
         });
         connect(botFiller, &BotFiller::fillingChanged, this, &ClientSession::fillingChanged);
-        connect(botFiller, &BotFiller::difficultiesRead, this,
-                [this](RequestTag tag, const QList<BotDifficulty> &difficulties) {
-                    if (isCurrent(tag, Kind::BotDifficulties))
-                        emit botDifficultiesRead(difficulties);
-                });
-        connect(botFiller, &BotFiller::difficultiesFailed, this, [this](RequestTag tag, const ClientReply &reply) {
-            if (isCurrent(tag, Kind::BotDifficulties))
+        connect(botFiller, &BotFiller::botsRead, this, [this](RequestTag tag, const QList<AvailableBot> &offer) {
+            if (isCurrent(tag, Kind::BotOffer))
+                takeBotOffer(offer);
+        });
+        connect(botFiller, &BotFiller::botsFailed, this, [this](RequestTag tag, const ClientReply &reply) {
+            if (isCurrent(tag, Kind::BotOffer))
                 emit botDifficultiesFailed(reply);
         });
     }
     return botFiller;
 }
 
+// Why the lobby followed has no seat for a bot; nothing when it may have
+// one, or when it is not followed and the fill reads it itself.
+std::optional<BotFillResult::Outcome> ClientSession::fillRefusal() const
+{
+    if (!stream->isOpen() || currentLobbyState == LobbyState::Unknown)
+        return std::nullopt;
+    if (currentLobbyState == LobbyState::None)
+        return BotFillResult::Outcome::NoLobby;
+    switch (lobbyRefusal(botLobby(currentLobby))) {
+    case BotPlan::Refusal::NoLobby:
+        return BotFillResult::Outcome::NoLobby;
+    case BotPlan::Refusal::NotCustom:
+        return BotFillResult::Outcome::NotCustom;
+    case BotPlan::Refusal::LobbyFull:
+        return BotFillResult::Outcome::LobbyFull;
+    case BotPlan::Refusal::NotAllowed:
+    case BotPlan::Refusal::NoneAvailable:
+    case BotPlan::Refusal::None:
+        break;
+    }
+    return std::nullopt;
+}
+
 bool ClientSession::fillBots(const QString &difficulty)
 {
     if (ended || isFilling())
         return false;
+    if (const std::optional<BotFillResult::Outcome> refusal = fillRefusal()) {
+        BotFillResult result;
+        result.tag = nextTag(Kind::Bots);
+        result.outcome = *refusal;
+        result.difficulty = difficulty;
+        emit botsFilled(result);
+        return false;
+    }
     return bots()->fill(difficulty, nextTag(Kind::Bots));
-}
-
-void ClientSession::readBotDifficulties()
-{
-    bots()->readDifficulties(nextTag(Kind::BotDifficulties));
 }
 
 RequestTag ClientSession::nextTag(Kind kind)

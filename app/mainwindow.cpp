@@ -21,6 +21,8 @@
 #include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
+#include "ui/gameflowphase.h"
+#include "ui/lobbypanel.h"
 #include "ui/queuespanel.h"
 #include "ui/wrappedlabel.h"
 #include "ui_mainwindow.h"
@@ -190,6 +192,9 @@ void MainWindow::onRunStarted(const ClientCredentials &credentials)
 {
     session = new ClientSession(credentials, ++runs, this);
     connect(session, &ClientSession::phaseChanged, this, &MainWindow::onSessionPhaseChanged);
+    connect(session, &ClientSession::summonerChanged, this, &MainWindow::onSummonerChanged);
+    connect(session, &ClientSession::lobbyChanged, this, &MainWindow::showLobby);
+    connect(session, &ClientSession::gameflowPhaseChanged, this, &MainWindow::showGameflowPhase);
     connect(session, &ClientSession::summonerAnswered, this, &MainWindow::onSummonerAnswered);
     connect(session, &ClientSession::lobbyAnswered, this, &MainWindow::onLobbyAnswered);
     connect(session, &ClientSession::queuesRead, this, &MainWindow::onQueuesRead);
@@ -216,6 +221,8 @@ void MainWindow::onRunEnded()
         session = nullptr;
     }
     showSummoner();
+    showLobby();
+    showGameflowPhase();
     queuesPanel->forgetClient();
     if (!ui->textEdit_result->document()->isEmpty())
         ui->textEdit_result->clear();
@@ -240,6 +247,47 @@ void MainWindow::onSessionPhaseChanged(ClientSession::Phase phase)
         // The answer that got there says it.
         break;
     }
+}
+
+// The client told of its summoner by itself: a sign-in, a sign-out, or
+// another account. The result pane stays the answer to the last press.
+void MainWindow::onSummonerChanged(bool another)
+{
+    showSummoner();
+    if (!another)
+        return;
+    const SummonerInfo info = session->summoner();
+    if (session->phase() == ClientSession::Phase::SigningIn)
+        showOutcome(waitingForSignInLine());
+    else if (!info.displayName.isEmpty())
+        showOutcome(summonerReadLine(info));
+}
+
+// The lobby the client is in, as the session follows it; nothing while
+// no client's run is followed or its stream is not open.
+void MainWindow::showLobby()
+{
+    LobbyPanel *panel = ui->widget_lobby;
+    if (!session) {
+        panel->showNoClient();
+        return;
+    }
+    switch (session->lobbyState()) {
+    case ClientSession::LobbyState::Unknown:
+        panel->showNoClient();
+        break;
+    case ClientSession::LobbyState::None:
+        panel->showNoLobby();
+        break;
+    case ClientSession::LobbyState::Known:
+        panel->showLobby(session->lobby(), session->riotIds(), session->championNames());
+        break;
+    }
+}
+
+void MainWindow::showGameflowPhase()
+{
+    ui->lbl_phase->setText(gameflowPhaseText(session ? session->gameflowPhase() : QString()));
 }
 
 // The session has taken the summoner from the answer already. A press
@@ -287,7 +335,10 @@ void MainWindow::onLobbyAnswered(const ClientReply &reply, std::optional<int> as
 
 void MainWindow::onBotsFilled(const BotFillResult &result)
 {
-    showAnswer(result.reply);
+    // A fill the lobby followed had no seat for sent nothing: the pane
+    // keeps the answer to the last press that brought one.
+    if (result.reply.httpStatus != 0 || result.reply.error != QNetworkReply::NoError)
+        showAnswer(result.reply);
     showOutcome(botFillOutcome(result, timeoutSeconds()));
     if (!result.offered.isEmpty())
         showBotDifficulties(result.offered);

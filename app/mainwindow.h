@@ -46,6 +46,9 @@ private slots:
     void onRunStarted(const ClientCredentials &credentials);
     void onRunEnded();
     void onSessionPhaseChanged(ClientSession::Phase phase);
+    void onSummonerChanged(bool another);
+    void showLobby();
+    void showGameflowPhase();
     void onSummonerAnswered(const ClientReply &reply, bool pressed);
     void onLobbyAnswered(const ClientReply &reply, std::optional<int> askedQueue);
     void onQueuesRead(const QList<ClientQueue> &queues);

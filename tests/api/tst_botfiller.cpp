@@ -96,10 +96,10 @@ struct Recorder
     explicit Recorder(BotFiller *filler)
     {
         QObject::connect(filler, &BotFiller::filled, filler, [this](const BotFillResult &result) { results.append(result); });
-        QObject::connect(filler, &BotFiller::difficultiesRead, filler, [this](RequestTag tag, const QList<BotDifficulty> &list) {
-            difficulties.append({tag, list});
+        QObject::connect(filler, &BotFiller::botsRead, filler, [this](RequestTag tag, const QList<AvailableBot> &bots) {
+            difficulties.append({tag, offeredDifficulties(bots)});
         });
-        QObject::connect(filler, &BotFiller::difficultiesFailed, filler, [this](RequestTag tag, const ClientReply &reply) {
+        QObject::connect(filler, &BotFiller::botsFailed, filler, [this](RequestTag tag, const ClientReply &reply) {
             failures.append({tag, reply});
         });
     }
@@ -451,7 +451,7 @@ void TestBotFiller::difficultiesOnOffer()
     manager.setCredentials(QString::number(server->port()), server->password());
     BotFiller filler(&manager);
     Recorder recorder(&filler);
-    filler.readDifficulties({5, 6});
+    filler.readBots({5, 6});
     QVERIFY(recorder.waitFor(1));
 
     QCOMPARE(server->authorisedRequests().size(), 1);

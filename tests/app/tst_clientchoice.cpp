@@ -66,8 +66,15 @@ QList<QJsonObject> pressRequests(const ClientProgram &client)
 {
     QList<QJsonObject> found;
     for (const QJsonObject &request : client.requests()) {
+        // What the window reads by itself: the queue list and the bots on
+        // offer after a read, and the event stream with what it follows.
         const QString target = request.value(QStringLiteral("target")).toString();
-        if (target != queueListPath && target != botOfferPath)
+        const bool followed = request.value(QStringLiteral("upgrade")).toBool()
+            || target == QLatin1String("/lol-gameflow/v1/gameflow-phase")
+            || target.startsWith(QLatin1String("/lol-summoner/v2/summoners/puuid/"))
+            || (target == QLatin1String("/lol-lobby/v2/lobby")
+                && request.value(QStringLiteral("method")).toString() == QLatin1String("GET"));
+        if (target != queueListPath && target != botOfferPath && !followed)
             found.append(request);
     }
     return found;

@@ -104,6 +104,7 @@ private:
     QString line() const { return child<QLabel>(window.get(), "lbl_outcome")->text(); }
     QString name() const { return child<QLabel>(window.get(), "lbl_name")->text(); }
     bool readByItself(const QString &gameName, int timeoutMs = 20000);
+    bool streamSettles();
     bool chooseListed(const ClientProgram &client);
     QStringList listed() const;
 
@@ -150,6 +151,16 @@ bool TestFollowing::readByItself(const QString &gameName, int timeoutMs)
         return session() && session()->phase() == ClientSession::Phase::Ready && name() == shownName(gameName)
             && panel->clientState() == QueuesPanel::ClientState::Listed;
     }, timeoutMs);
+}
+
+// The event stream is open, and what it follows has been read once.
+bool TestFollowing::streamSettles()
+{
+    return QTest::qWaitFor([&] {
+        const ClientSession *followed = session();
+        return followed && followed->isStreamOpen() && followed->lobbyState() != ClientSession::LobbyState::Unknown
+            && !followed->gameflowPhase().isEmpty();
+    }, 10000);
 }
 
 bool TestFollowing::chooseListed(const ClientProgram &client)
@@ -219,13 +230,26 @@ void TestFollowing::clientIsReadByItself()
         QVERIFY2(watch.lines.contains(waitingForApiLine().text), qPrintable(watch.lines.join(QLatin1Char('|'))));
         QVERIFY2(watch.lines.contains(waitingForSignInLine().text), qPrintable(watch.lines.join(QLatin1Char('|'))));
     }
-    // Only reads went out: the summoner until it was read, then the list.
+    // Only reads went out: the event stream, and what it follows read once
+    // it was open; the summoner until it was read, then the list.
+    QVERIFY(streamSettles());
     const QList<QJsonObject> read = a->requests();
     QVERIFY(!read.isEmpty());
-    for (const QJsonObject &request : read)
+    QStringList answered;
+    for (const QJsonObject &request : read) {
         QCOMPARE(request.value(QStringLiteral("method")).toString(), QStringLiteral("GET"));
-    QCOMPARE(read.last().value(QStringLiteral("target")).toString(), QStringLiteral("/lol-game-queues/v1/queues"));
-    QCOMPARE(read.at(read.size() - 2).value(QStringLiteral("status")).toInt(), 200);
+        answered.append(QStringLiteral("%1 %2").arg(request.value(QStringLiteral("target")).toString())
+                            .arg(request.value(QStringLiteral("status")).toInt()));
+    }
+    // Signed in late, the summoner came as the client's own news: only the
+    // 404 of the read before was asked.
+    const QString summonerRead = late ? QStringLiteral("/lol-summoner/v1/current-summoner 404")
+                                      : QStringLiteral("/lol-summoner/v1/current-summoner 200");
+    QCOMPARE(answered.contains(QStringLiteral("/lol-summoner/v1/current-summoner 200")), !late);
+    for (const QString &expected : {QStringLiteral("/ 101"), summonerRead, QStringLiteral("/lol-game-queues/v1/queues 200"),
+                                    QStringLiteral("/lol-lobby/v2/lobby 404"),
+                                    QStringLiteral("/lol-gameflow/v1/gameflow-phase 200")})
+        QVERIFY2(answered.contains(expected), qPrintable(answered.join(QLatin1Char('|'))));
 
     // Looks go on; the client hears nothing more while nothing changes,
     // after the waits for the API and the sign-in above all.

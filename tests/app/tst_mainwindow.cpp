@@ -211,6 +211,7 @@ private:
     bool press(const char *button);
     bool readSummoner(const QString &exePath);
     bool queuesSettle();
+    bool streamSettles();
     ClientSession *session() const { return window->findChild<ClientSession *>(); }
     QLabel *queueCell(int row, int column) const;
     QStringList offeredIds() const;
@@ -278,7 +279,17 @@ bool TestMainWindow::press(const char *button)
 bool TestMainWindow::readSummoner(const QString &exePath)
 {
     selectPath(exePath, true);
-    return press("btn_getSummonerInfo") && queuesSettle();
+    return press("btn_getSummonerInfo") && queuesSettle() && streamSettles();
+}
+
+// The event stream is open, and what it follows has been read once.
+bool TestMainWindow::streamSettles()
+{
+    return QTest::qWaitFor([&] {
+        const ClientSession *followed = session();
+        return followed && followed->isStreamOpen() && followed->lobbyState() != ClientSession::LobbyState::Unknown
+            && !followed->gameflowPhase().isEmpty();
+    }, 10000);
 }
 
 bool TestMainWindow::queuesSettle()
@@ -787,6 +798,9 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
     QFETCH(bool, slow);
     QFETCH(QString, note);
     applyFault(&client->server, fault, SimulatedClient::summonerPath);
+    // The summoner's read alone: a client without the event stream, whose
+    // window reads nothing else by itself.
+    client->server.setStreamRefused(true);
     LogCatcher log;
     log.watchFor(client->server.password());
 
@@ -795,7 +809,8 @@ void TestMainWindow::hostileAnswersShowAsTheyArrived()
 
     const QByteArray summonerPath = SimulatedClient::summonerPath;
     QCOMPARE(statusesArrived(client->server, summonerPath), statuses);
-    QCOMPARE(client->server.connectionCount(), 1);
+    // One connection for the read, and one for the stream, asked for once.
+    QCOMPARE(client->server.connectionCount(), 2);
     QVERIFY(credentialsOnSecondAlone(client->server, summonerPath));
     text = expectedText(client->server, shown, text, summonerPath);
     QVERIFY(shown != Shown::Nothing || text.isEmpty());
@@ -1116,6 +1131,8 @@ void TestMainWindow::fillBotsFromTheWindow()
                                       {QStringLiteral("spectatorPolicy"), QStringLiteral("AllAllowed")},
                                       {QStringLiteral("teamSize"), 5}}},
                          {QStringLiteral("lobbyName"), QStringLiteral("客户端里建的")}}}}).toJson());
+        // The client tells the window of it on its event stream.
+        QVERIFY(QTest::qWaitFor([&] { return session()->lobbyState() == ClientSession::LobbyState::Known; }, 5000));
     } else {
         QVERIFY(press("btn_create5V5Tutorial"));
         QVERIFY(label->text().endsWith(practiceLobbyBotsNote));
