@@ -1102,7 +1102,7 @@ void TestMainWindow::fillBotsFromTheWindow()
                          {QStringLiteral("lobbyName"), QStringLiteral("客户端里建的")}}}}).toJson());
     } else {
         QVERIFY(press("btn_create5V5Tutorial"));
-        QVERIFY(label->text().endsWith(practiceLobbyBotsNote));
+        QVERIFY(label->text().endsWith(practiceLobbyBotsNote()));
         // The choice lists what the client's bots offer.
         if (fillCase != FillCase::BotsDisabled)
             QVERIFY(QTest::qWaitFor([&] { return choice->count() > 0; }, 5000));
@@ -1186,7 +1186,7 @@ void TestMainWindow::outcomeLineSaysWhatHappened_data()
                                      << QStringLiteral("success");
     QTest::newRow("practice tool") << Behaviour::AsUsual << practice << QString()
                                    << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-\\d+（训练模式） ")
-                                          + exactly(practiceLobbyBotsNote)
+                                          + exactly(practiceLobbyBotsNote())
                                    << QStringLiteral("success");
     // Without the client's list, the fixed rows name the queue.
     QTest::newRow("lobby by number, no queue list") << Behaviour::NoQueueList << queueId << QStringLiteral("450")
