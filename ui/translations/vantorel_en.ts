@@ -13,15 +13,15 @@
     </message>
     <message>
         <source>此软件的开发完全遵循Riot开发者协议.</source>
-        <translation>This software is developed in full compliance with Riot&apos;s developer policies.</translation>
+        <translation>This software fully complies with Riot&apos;s developer policies.</translation>
     </message>
     <message>
         <source>不修改游戏的任何文件或内存.</source>
-        <translation>It changes none of the game&apos;s files and none of its memory.</translation>
+        <translation>It changes none of the game&apos;s files or memory.</translation>
     </message>
     <message>
         <source>所有效果皆为调用Riot League of Legends开放API实现.</source>
-        <translation>Everything it does goes through Riot&apos;s open League of Legends API.</translation>
+        <translation>Everything it does uses Riot&apos;s open League of Legends API.</translation>
     </message>
     <message>
         <source>如有任何问题请联系作者 Brenth.</source>

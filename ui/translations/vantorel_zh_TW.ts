@@ -450,7 +450,7 @@
     </message>
     <message>
         <source>排位赛 灵活排位</source>
-        <translation>積分 彈性積分</translation>
+        <translation>積分 彈性</translation>
     </message>
     <message>
         <source>极地大乱斗</source>
