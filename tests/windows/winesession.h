@@ -23,9 +23,6 @@ inline QProcessEnvironment drivenSessionEnvironment(const QString &clientExe, co
                                                     const QString &hold = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The program speaks Windows' display language, which wine takes from
-    // LC_ALL (LANG alone leaves it English): the users' Windows, Chinese.
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
     env.insert(QStringLiteral("VANTOREL_DRIVER"), QStringLiteral("session"));
     env.insert(QStringLiteral("VANTOREL_DRIVER_JSON"), QString::fromUtf8(sessionJson()));
     env.insert(QStringLiteral("VANTOREL_DRIVER_CLIENT"), clientExe);
