@@ -11,9 +11,10 @@
 # The test tst_translations fails while anything is unfinished or stale.
 
 # lrelease and lupdate run on the machine that builds: a cross build takes
-# that machine's.
+# that machine's (Debian's qttools5-dev, in its multiarch folder).
 if(CMAKE_CROSSCOMPILING)
-    find_package(Qt5LinguistTools 5.15 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+    find_package(Qt5LinguistTools 5.15 REQUIRED NO_CMAKE_FIND_ROOT_PATH
+        PATHS /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake /usr/lib/cmake)
 else()
     find_package(Qt5LinguistTools 5.15 REQUIRED)
 endif()
