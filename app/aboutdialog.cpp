@@ -1,9 +1,17 @@
 #include "app/aboutdialog.h"
 
+#include <QCoreApplication>
+
 #include "app/contactinfo.h"
 #include "app/version.h"
 
 namespace {
+
+// The translators' context of the about box's words.
+class Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(AboutDialog)
+};
 
 const QString bodyStyle = QStringLiteral("font-size:17px");
 
@@ -35,23 +43,29 @@ QString escaped(const char *utf8)
     return QString::fromUtf8(utf8).toHtmlEscaped();
 }
 
+// A text of ContactInfo's, in the window's language.
+QString translated(const char *source)
+{
+    return Texts::tr(source).toHtmlEscaped();
+}
+
 QString joinLink(const char *url)
 {
-    return QStringLiteral("<a href=\"%1\">点击加入</a>").arg(escaped(url));
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(escaped(url), Texts::tr("点击加入").toHtmlEscaped());
 }
 
 QString heading()
 {
     return span(QStringLiteral("font-size:26px;"), QStringLiteral("Vantorel"))
-        + span(QStringLiteral("font-size:17px;"), QStringLiteral(" 英雄联盟自定义房间工具"))
+        + span(QStringLiteral("font-size:17px;"), QLatin1Char(' ') + Texts::tr("英雄联盟自定义房间工具").toHtmlEscaped())
         + span(QString(), QLatin1Char(' ') + appVersion);
 }
 
 QString rules()
 {
-    return center(QStringLiteral("此软件的开发完全遵循Riot开发者协议."))
-        + center(QStringLiteral("不修改游戏的任何文件或内存."))
-        + center(QStringLiteral("所有效果皆为调用Riot League of Legends开放API实现."));
+    return center(Texts::tr("此软件的开发完全遵循Riot开发者协议.").toHtmlEscaped())
+        + center(Texts::tr("不修改游戏的任何文件或内存.").toHtmlEscaped())
+        + center(Texts::tr("所有效果皆为调用Riot League of Legends开放API实现.").toHtmlEscaped());
 }
 
 QString usageNotice()
@@ -62,14 +76,14 @@ QString usageNotice()
 QString contactLines()
 {
     using namespace ContactInfo;
-    const QString videoLine = escaped(videoSite) + escaped(videoUserId) + QLatin1Char(' ')
+    const QString videoLine = translated(videoSite) + escaped(videoUserId) + QLatin1Char(' ')
         + joinLink(videoProfileUrl) + QLatin1Char('.');
-    const QString groupLine = escaped(chatGroupLabel) + QLatin1Char(' ')
+    const QString groupLine = translated(chatGroupLabel) + QLatin1Char(' ')
         + QString::number(chatGroupNumber) + QLatin1Char(' ') + joinLink(chatGroupInviteUrl);
-    return span(bodyStyle, QStringLiteral("如有任何问题请联系作者 Brenth.")) + lineBreaks(1)
+    return span(bodyStyle, Texts::tr("如有任何问题请联系作者 Brenth.").toHtmlEscaped()) + lineBreaks(1)
         + span(bodyStyle, videoLine) + lineBreaks(1)
         + span(bodyStyle, groupLine) + lineBreaks(1)
-        + span(bodyStyle, escaped(thanks)) + lineBreaks(1);
+        + span(bodyStyle, translated(thanks)) + lineBreaks(1);
 }
 
 } // namespace
@@ -77,6 +91,11 @@ QString contactLines()
 // The version and the group number are put in as they are built rather than
 // through QString::arg() on the whole text: a link with a percent escape
 // ("%2F") would otherwise be taken for a placeholder.
+QString aboutTitle()
+{
+    return Texts::tr("声明");
+}
+
 QString aboutText()
 {
     return QStringLiteral("<p>") + heading() + lineBreaks(2) + rules() + lineBreaks(1)

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+// The about box's title.
+QString aboutTitle();
+
 // The rich text of the about box, version and contact lines filled in.
 QString aboutText();
 

@@ -8,7 +8,7 @@ struct ClientReply;
 
 // What the practice lobby's line adds: such a lobby starts on the live
 // servers only with one person and bots.
-extern const QString practiceLobbyBotsNote;
+QString practiceLobbyBotsNote();
 
 // Sent, and waiting for the client.
 OutcomeLine fillingBotsLine();

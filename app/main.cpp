@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSslSocket>
 
 #include "app/mainwindow.h"
 #include "app/openglintegration.h"
 #include "app/screenfit.h"
+#include "app/translation.h"
 #include "app/version.h"
 #include "ui/darktheme.h"
 
@@ -21,6 +23,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
 
+    // The window speaks the system's display language (on Windows the
+    // display language, not the formats), from the first box on.
+    installTranslation(translationFor(QLocale::system().uiLanguages()));
     installDarkTheme(app);
 
     QGuiApplication::setDesktopFileName(QStringLiteral("Vantorel"));
@@ -29,8 +34,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("%1").arg(appVersion, 0, QLatin1Char(' ')));
 
     if (!QSslSocket::supportsSsl()) {
-        QMessageBox::critical(nullptr, QStringLiteral("错误！"),
-                              QStringLiteral("不支持SSL，请检查支持库或安装OpenSSL！"),
+        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "错误！"),
+                              QCoreApplication::translate("main", "不支持SSL，请检查支持库或安装OpenSSL！"),
                               QMessageBox::Ok, QMessageBox::NoButton);
         return -1;
     }

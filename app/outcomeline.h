@@ -10,8 +10,8 @@ struct ClientReply;
 class QueueCatalogue;
 struct SummonerInfo;
 
-// The one line that tells the user what came of a press, in Chinese, above
-// the client's raw answer. Plain text: what the client says in it is never
+// The one line that tells the user what came of a press, in the window's
+// language, above the client's raw answer. Plain text: what the client says in it is never
 // read as markup.
 struct OutcomeLine
 {

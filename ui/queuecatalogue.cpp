@@ -1,71 +1,95 @@
 #include "ui/queuecatalogue.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
-QList<QueueCatalogue::Group> makeFixedGroups()
+// A fixed row: the queue's name, the source text of its translations, and
+// its number.
+struct FixedRow
 {
-    const QList<QueuesInfo> regularQueues = {
-        {QStringLiteral("匹配模式 征召"), 400},
-        // The game numbers normal blind pick 430 and ranked solo/duo 420.
-        {QStringLiteral("匹配模式 自选"), 430},
-        {QStringLiteral("排位赛 单排/双排"), 420},
-        {QStringLiteral("排位赛 灵活排位"), 440},
-        {QStringLiteral("极地大乱斗"), 450},
-        {QStringLiteral("冠军杯赛 征召"), 700},
-        {QStringLiteral("人机 入门"), 830},
-        {QStringLiteral("人机 新手"), 840},
-        {QStringLiteral("人机 一般"), 850},
-        {QStringLiteral("云顶之弈 匹配"), 1090},
-        {QStringLiteral("云顶之弈 排位"), 1100},
-        {QStringLiteral("云顶之弈 教学"), 1110},
-        {QStringLiteral("新手教程 一"), 2000},
-        {QStringLiteral("新手教程 二"), 2010},
-        {QStringLiteral("新手教程 三"), 2020},
-    };
-    const QList<QueuesInfo> rotatingQueues = {
-        {QStringLiteral("红月决"), 600},
-        {QStringLiteral("暗星"), 610},
-        {QStringLiteral("极地大乱斗 人机"), 860},
-        {QStringLiteral("无限火力"), 900},
-        {QStringLiteral("飞升争夺战"), 910},
-        {QStringLiteral("魄罗大乱斗"), 920},
-        {QStringLiteral("极地大乱斗 召唤师峡谷"), 930},
-        {QStringLiteral("怪兽入侵 狂袭"), 990},
-        {QStringLiteral("超频行动"), 1000},
-        {QStringLiteral("冰雪无限火力"), 1010},
-        {QStringLiteral("克隆大乱斗"), 1020},
-        {QStringLiteral("奥德赛:淬炼 入门|一星"), 1030},
-        {QStringLiteral("奥德赛:淬炼 学员|二星"), 1040},
-        {QStringLiteral("奥德赛:淬炼 组员|三星"), 1050},
-        {QStringLiteral("奥德赛:淬炼 船长|四星"), 1060},
-        {QStringLiteral("奥德赛:淬炼 狂袭|五星"), 1070},
-        {QStringLiteral("极限闪击"), 1200},
-    };
-    return {{QStringLiteral("普通模式"), regularQueues}, {QStringLiteral("轮换游戏模式"), rotatingQueues}};
+    const char *name;
+    int id;
+};
+
+const FixedRow regularRows[] = {
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "匹配模式 征召"), 400},
+    // The game numbers normal blind pick 430 and ranked solo/duo 420.
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "匹配模式 自选"), 430},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "排位赛 单排/双排"), 420},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "排位赛 灵活排位"), 440},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "极地大乱斗"), 450},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "冠军杯赛 征召"), 700},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "人机 入门"), 830},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "人机 新手"), 840},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "人机 一般"), 850},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "云顶之弈 匹配"), 1090},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "云顶之弈 排位"), 1100},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "云顶之弈 教学"), 1110},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "新手教程 一"), 2000},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "新手教程 二"), 2010},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "新手教程 三"), 2020},
+};
+
+const FixedRow rotatingRows[] = {
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "红月决"), 600},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "暗星"), 610},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "极地大乱斗 人机"), 860},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "无限火力"), 900},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "飞升争夺战"), 910},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "魄罗大乱斗"), 920},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "极地大乱斗 召唤师峡谷"), 930},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "怪兽入侵 狂袭"), 990},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "超频行动"), 1000},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "冰雪无限火力"), 1010},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "克隆大乱斗"), 1020},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "奥德赛:淬炼 入门|一星"), 1030},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "奥德赛:淬炼 学员|二星"), 1040},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "奥德赛:淬炼 组员|三星"), 1050},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "奥德赛:淬炼 船长|四星"), 1060},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "奥德赛:淬炼 狂袭|五星"), 1070},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "极限闪击"), 1200},
+};
+
+struct FixedGroup
+{
+    const char *title;
+    const FixedRow *begin;
+    const FixedRow *end;
+};
+
+const FixedGroup fixedGroupRows[] = {
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "普通模式"), std::begin(regularRows), std::end(regularRows)},
+    {QT_TRANSLATE_NOOP("QueueCatalogue", "轮换游戏模式"), std::begin(rotatingRows), std::end(rotatingRows)},
+};
+
+const FixedRow *findFixed(int id)
+{
+    for (const FixedGroup &group : fixedGroupRows) {
+        const FixedRow *row = std::find_if(group.begin, group.end, [id](const FixedRow &row) { return row.id == id; });
+        if (row != group.end)
+            return row;
+    }
+    return nullptr;
 }
 
 bool isFixed(int id)
 {
-    static const QSet<int> ids = [] {
-        QSet<int> fixed;
-        for (const QueueCatalogue::Group &group : QueueCatalogue::fixedGroups()) {
-            for (const QueuesInfo &queue : group.queues)
-                fixed.insert(queue.id);
-        }
-        return fixed;
-    }();
-    return ids.contains(id);
+    return findFixed(id) != nullptr;
 }
 
 } // namespace
 
-const QList<QueueCatalogue::Group> &QueueCatalogue::fixedGroups()
+QList<QueueCatalogue::Group> QueueCatalogue::fixedGroups()
 {
-    static const QList<Group> groups = makeFixedGroups();
+    QList<Group> groups;
+    for (const FixedGroup &fixed : fixedGroupRows) {
+        Group group{tr(fixed.title), {}};
+        for (const FixedRow *row = fixed.begin; row != fixed.end; ++row)
+            group.queues.append({tr(row->name), row->id});
+        groups.append(group);
+    }
     return groups;
 }
 
@@ -125,13 +149,8 @@ QString QueueCatalogue::queueName(int id) const
     const QString fromClient = clientName(id);
     if (!fromClient.isEmpty())
         return fromClient;
-    for (const Group &group : fixedGroups()) {
-        for (const QueuesInfo &queue : group.queues) {
-            if (queue.id == id)
-                return queue.name;
-        }
-    }
-    return QString();
+    const FixedRow *fixed = findFixed(id);
+    return fixed ? tr(fixed->name) : QString();
 }
 
 QString QueueCatalogue::nameOf(const ClientQueue &queue) const

@@ -3,6 +3,7 @@
 
 #include "api/clientqueues.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -17,9 +18,13 @@ struct QueuesInfo
 // What the queue panel knows: its fixed rows, and what the client the user
 // reads says of them. The fixed rows are a reference list of long standing
 // and stay as they are; the client's list, once read, marks each of them
-// and adds the queues it offers beyond them. Qt Core alone.
+// and adds the queues it offers beyond them. The fixed rows' names are in
+// the window's language; the client's are as the client gives them. Qt
+// Core alone.
 class QueueCatalogue
 {
+    Q_DECLARE_TR_FUNCTIONS(QueueCatalogue)
+
 public:
     struct Group
     {
@@ -36,8 +41,9 @@ public:
         Unlisted,    // not in the client's list
     };
 
-    // The two groups of fixed rows, in the order they are shown.
-    static const QList<Group> &fixedGroups();
+    // The two groups of fixed rows, in the order they are shown, in the
+    // language of the translation installed now.
+    static QList<Group> fixedGroups();
 
     // The list of the client just read replaces whatever was known before.
     void setClientQueues(const QList<ClientQueue> &queues);

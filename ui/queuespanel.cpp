@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString failureText = QStringLiteral("未能读取客户端的队列列表");
-const QString offersTitle = QStringLiteral("客户端提供");
 // A tool tip shows at most this much of a client's name: the client may
 // send a name of any length.
 constexpr int toolTipNameLimit = 200;
@@ -38,22 +36,27 @@ QString toolTip(const QString &sentence, const QString &clientName = QString())
         const QString shown = clientName.size() > toolTipNameLimit
             ? clientName.left(toolTipNameLimit) + QStringLiteral("…")
             : clientName;
-        text += QStringLiteral("<br>客户端中的名称：") + shown.toHtmlEscaped();
+        text += QStringLiteral("<br>") + QueuesPanel::tr("客户端中的名称：%1").toHtmlEscaped().arg(shown.toHtmlEscaped());
     }
     return text + QStringLiteral("</p>");
+}
+
+QString offeredToolTip()
+{
+    return QueuesPanel::tr("客户端目前提供此队列。");
 }
 
 QString markToolTip(QueueCatalogue::Mark mark, const QString &clientName)
 {
     switch (mark) {
     case QueueCatalogue::Mark::Offered:
-        return toolTip(QStringLiteral("客户端目前提供此队列。"), clientName);
+        return toolTip(offeredToolTip(), clientName);
     case QueueCatalogue::Mark::SwitchedOff:
-        return toolTip(QStringLiteral("客户端目前未开放此队列。"), clientName);
+        return toolTip(QueuesPanel::tr("客户端目前未开放此队列。"), clientName);
     case QueueCatalogue::Mark::NotAllowed:
-        return toolTip(QStringLiteral("此账号不满足此队列的条件。"), clientName);
+        return toolTip(QueuesPanel::tr("此账号不满足此队列的条件。"), clientName);
     case QueueCatalogue::Mark::Unlisted:
-        return toolTip(QStringLiteral("客户端的队列列表中没有此队列。"));
+        return toolTip(QueuesPanel::tr("客户端的队列列表中没有此队列。"));
     case QueueCatalogue::Mark::NoList:
         break;
     }
@@ -147,7 +150,7 @@ void QueuesPanel::showClientFailure(const QString &reason)
     removeClientRows();
     model.setClientFailure(reason);
     markFixedRows();
-    auto *line = new QLabel(failureText);
+    auto *line = new QLabel(tr("未能读取客户端的队列列表"));
     line->setObjectName(QStringLiteral("lbl_queuesFailure"));
     line->setToolTip(toolTip(reason));
     addSpanningLine(firstClientRow, line);
@@ -183,7 +186,7 @@ void QueuesPanel::addOfferRows()
     if (offers.isEmpty())
         return;
     int row = firstClientRow;
-    QLabel *title = newHeader(offersTitle);
+    QLabel *title = newHeader(tr("客户端提供"));
     title->setObjectName(QStringLiteral("lbl_title_clientQueues"));
     QLabel *idTitle = newHeader(QStringLiteral("ID"));
     grid->addWidget(title, row, 0);
@@ -197,7 +200,7 @@ void QueuesPanel::addOfferRows()
         QueueLabel *name = newRowLabel(QString(), queue.id);
         // The client's text, never markup.
         name->setTextFormat(Qt::PlainText);
-        name->setToolTip(toolTip(QStringLiteral("客户端目前提供此队列。"), queue.name));
+        name->setToolTip(toolTip(offeredToolTip(), queue.name));
         QueueLabel *number = newRowLabel(QString::number(queue.id, 10), queue.id);
         number->setToolTip(name->toolTip());
         ++row;
@@ -207,7 +210,7 @@ void QueuesPanel::addOfferRows()
         names.append(name);
     }
     if (offers.size() > shown) {
-        auto *more = new QLabel(QStringLiteral("另有 %1 个客户端提供的队列未列出").arg(offers.size() - shown));
+        auto *more = new QLabel(tr("另有 %n 个客户端提供的队列未列出", nullptr, offers.size() - shown));
         more->setObjectName(QStringLiteral("lbl_clientQueuesMore"));
         addSpanningLine(row + 1, more);
     }
@@ -217,7 +220,7 @@ void QueuesPanel::addOfferRows()
     const int budget = nameWidthBudget();
     for (int i = 0; i < names.size(); ++i) {
         QueueLabel *name = names.at(i);
-        const QString full = offers.at(i).name.isEmpty() ? QStringLiteral("（无名称）") : offers.at(i).name;
+        const QString full = offers.at(i).name.isEmpty() ? tr("（无名称）") : offers.at(i).name;
         name->ensurePolished();
         name->setText(name->fontMetrics().elidedText(full, Qt::ElideRight, budget));
     }

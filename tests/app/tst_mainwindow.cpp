@@ -1135,7 +1135,7 @@ void TestMainWindow::fillBotsFromTheWindow()
         QVERIFY(QTest::qWaitFor([&] { return session()->lobbyState() == ClientSession::LobbyState::Known; }, 5000));
     } else {
         QVERIFY(press("btn_create5V5Tutorial"));
-        QVERIFY(label->text().endsWith(practiceLobbyBotsNote));
+        QVERIFY(label->text().endsWith(practiceLobbyBotsNote()));
         // The choice lists what the client's bots offer.
         if (fillCase != FillCase::BotsDisabled)
             QVERIFY(QTest::qWaitFor([&] { return choice->count() > 0; }, 5000));
@@ -1219,7 +1219,7 @@ void TestMainWindow::outcomeLineSaysWhatHappened_data()
                                      << QStringLiteral("success");
     QTest::newRow("practice tool") << Behaviour::AsUsual << practice << QString()
                                    << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-\\d+（训练模式） ")
-                                          + exactly(practiceLobbyBotsNote)
+                                          + exactly(practiceLobbyBotsNote())
                                    << QStringLiteral("success");
     // Without the client's list, the fixed rows name the queue.
     QTest::newRow("lobby by number, no queue list") << Behaviour::NoQueueList << queueId << QStringLiteral("450")

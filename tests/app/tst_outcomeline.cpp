@@ -206,7 +206,7 @@ void TestOutcomeLine::wording_data()
     QTest::newRow("custom lobby, practice tool")
         << lobby(200, customLobby(QStringLiteral("Brenth Vantorel 5V5 PRACTICETOOL-1"), QStringLiteral("PRACTICETOOL")))
         << list << Tone::Success
-        << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-1（训练模式） ") + practiceLobbyBotsNote;
+        << QStringLiteral("已创建自定义房间：Brenth Vantorel 5V5 PRACTICETOOL-1（训练模式） ") + practiceLobbyBotsNote();
     QTest::newRow("custom lobby, classic")
         << lobby(200, customLobby(QStringLiteral("五排开黑"), QStringLiteral("CLASSIC"))) << fixed << Tone::Success
         << QStringLiteral("已创建自定义房间：五排开黑（经典模式）");
@@ -380,7 +380,7 @@ void TestOutcomeLine::practiceLobbyKeepsItsNote()
     const QString longName = QString(QStringLiteral("训练房间")).repeated(60);
     const QString text = worded(lobby(200, customLobby(longName, QStringLiteral("PRACTICETOOL"))), Catalogue::ClientList).text;
     QVERIFY2(text.size() <= outcomeLineLimit, qPrintable(QString::number(text.size())));
-    QVERIFY(text.endsWith(QChar(0x2026) + QStringLiteral(" ") + practiceLobbyBotsNote));
+    QVERIFY(text.endsWith(QChar(0x2026) + QStringLiteral(" ") + practiceLobbyBotsNote()));
     QVERIFY(text.startsWith(prefix + QStringLiteral("训练房间")));
 }
 

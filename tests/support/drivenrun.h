@@ -48,12 +48,15 @@ struct DrivenRun
 
 // Runs a driven copy of the program through `scenario` with this process's
 // environment and `extra` on top, and collects what it reported; exit code
-// -1000 when it did not end within a minute.
+// -1000 when it did not end within a minute. The program speaks the
+// system's language: Simplified Chinese, the source texts, unless `extra`
+// sets another LANGUAGE (which Qt reads before LANG and LC_ALL).
 inline DrivenRun runDriven(const QString &program, const QString &scenario, const QProcessEnvironment &extra)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VANTOREL_DRIVER"), scenario);
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("zh_CN"));
     for (const QString &key : extra.keys())
         env.insert(key, extra.value(key));
     process.setProcessEnvironment(env);
