@@ -254,13 +254,17 @@ void ClientSession::onSummonerEvent(const ClientEvent &event)
         return; // nobody named: no summoner of the client's
     ++summonerEvents;
     retryTimer.stop();
+    // News is another summoner, or a name where there was none; a level or
+    // experience gained is not.
+    const bool news = info.summonerId != currentSummoner.summonerId
+        || shownSummoner(info).displayName != currentSummoner.displayName;
     const bool another = info.summonerId != currentSummoner.summonerId;
     const QString puuid = document.value(QStringLiteral("puuid")).toString();
     if (isPuuid(puuid) && !riotIdOf(document).isEmpty())
         riotIdsByPuuid.insert(puuid, riotIdOf(document));
     setSummoner(shownSummoner(info));
     setPhase(Phase::Ready);
-    emit summonerChanged(another);
+    emit summonerChanged(news);
     if (another)
         api->requestQueues(nextTag(Kind::Queues));
 }
@@ -360,7 +364,7 @@ void ClientSession::readAgain(const ClientReply &reply, const SummonerInfo &info
         if (sameSummoner(info, shown))
             return;
         setSummoner(info);
-        emit summonerChanged(info.summonerId != shown.summonerId);
+        emit summonerChanged(info.summonerId != shown.summonerId || info.displayName != shown.displayName);
         if (info.summonerId != shown.summonerId)
             api->requestQueues(nextTag(Kind::Queues));
     } else if (reply.httpStatus == 404) {
@@ -570,10 +574,15 @@ BotFiller *ClientSession::bots()
     if (!botFiller) {
         botFiller = new BotFiller(api, this);
         connect(botFiller, &BotFiller::filled, this, [this](const BotFillResult &result) {
+            bool named = false;
             for (const PlannedBot &bot : result.added) {
-                if (!bot.name.isEmpty())
+                if (!bot.name.isEmpty() && championNamesById.value(bot.championId) != bot.name) {
                     championNamesById.insert(bot.championId, bot.name);
+                    named = true;
+                }
             }
+            if (named && currentLobbyState == LobbyState::Known)
+                emit lobbyChanged();
             if (isCurrent(result.tag, Kind::Bots))
                 emit botsFilled(result);
         });

@@ -125,9 +125,10 @@ signals:
     // when it ends the waiting: read, or failed for a reason that waiting
     // does not mend.
     void summonerAnswered(const ClientReply &reply, bool pressed);
-    // The client told of a change of the summoner by itself: `another`
-    // when it is another summoner, or none, than the one shown before.
-    void summonerChanged(bool another);
+    // The client told of a change of the summoner by itself: `news` when
+    // it is another summoner, or none, or a name where there was none,
+    // rather than a level or experience gained.
+    void summonerChanged(bool news);
     void lobbyAnswered(const ClientReply &reply, std::optional<int> askedQueue);
     void queuesRead(const QList<ClientQueue> &queues);
     void queuesFailed(const ClientReply &reply);

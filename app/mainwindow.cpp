@@ -251,10 +251,10 @@ void MainWindow::onSessionPhaseChanged(ClientSession::Phase phase)
 
 // The client told of its summoner by itself: a sign-in, a sign-out, or
 // another account. The result pane stays the answer to the last press.
-void MainWindow::onSummonerChanged(bool another)
+void MainWindow::onSummonerChanged(bool news)
 {
     showSummoner();
-    if (!another)
+    if (!news)
         return;
     const SummonerInfo info = session->summoner();
     if (session->phase() == ClientSession::Phase::SigningIn)

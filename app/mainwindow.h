@@ -46,7 +46,7 @@ private slots:
     void onRunStarted(const ClientCredentials &credentials);
     void onRunEnded();
     void onSessionPhaseChanged(ClientSession::Phase phase);
-    void onSummonerChanged(bool another);
+    void onSummonerChanged(bool news);
     void showLobby();
     void showGameflowPhase();
     void onSummonerAnswered(const ClientReply &reply, bool pressed);

@@ -12,6 +12,8 @@
 #include "discovery/clientdiscovery.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
+#include "discovery/lockfilereader.h"
+#include "ui/lobbypanel.h"
 #include "ui/queuespanel.h"
 #include "widgetlookup.h"
 
@@ -367,8 +369,10 @@ void TestFollowing::choiceStaysWhileItsClientRuns()
 void TestFollowing::typedPathIsFollowed_data()
 {
     QTest::addColumn<ClientProgram::Kind>("kind");
-    QTest::newRow("lockfile") << ClientProgram::Kind::Lockfile;
-    QTest::newRow("no lockfile") << ClientProgram::Kind::NoLockfile;
+    QTest::addColumn<bool>("killed"); // outright, its lockfile left behind
+    QTest::newRow("lockfile") << ClientProgram::Kind::Lockfile << false;
+    QTest::newRow("lockfile, killed") << ClientProgram::Kind::Lockfile << true;
+    QTest::newRow("no lockfile") << ClientProgram::Kind::NoLockfile << false;
 }
 
 // A path typed is the client chosen: followed from when the user stops
@@ -376,6 +380,7 @@ void TestFollowing::typedPathIsFollowed_data()
 void TestFollowing::typedPathIsFollowed()
 {
     QFETCH(ClientProgram::Kind, kind);
+    QFETCH(bool, killed);
     a->kind = kind;
     openWindow();
     child<QRadioButton>(window.get(), "rbtn_getPath_manual")->click();
@@ -386,10 +391,22 @@ void TestFollowing::typedPathIsFollowed()
     QVERIFY(readByItself(QStringLiteral("云顶小白")));
     QCOMPARE(answerer->count(), 0);
 
-    QVERIFY(a->stop());
+    // A lockfile left behind names a process that no longer runs: the
+    // client has quit all the same.
+    QVERIFY(killed ? a->kill() : a->stop());
     QVERIFY(QTest::qWaitFor([&] { return line() == clientQuitLine().text; }, 5000));
     QCOMPARE(name(), unknownName);
+    QCOMPARE(child<LobbyPanel>(window.get(), "widget_lobby")->state(), LobbyPanel::State::NoClient);
     QCOMPARE(answerer->count(), 0);
+
+    // A press finds no client, and sends nothing.
+    const int requests = a->requests().size();
+    QTest::mouseClick(child<QPushButton>(window.get(), "btn_getSummonerInfo"), Qt::LeftButton);
+    QVERIFY(answerer->waitForBoxes(1));
+    QCOMPARE(answerer->boxes().first().text, LockFileReader::failureText(LockFileReader::Failure::Missing));
+    QTest::qWait(ClientWatcher::lookIntervalMs + 500);
+    QCOMPARE(a->requests().size(), requests);
+    QCOMPARE(line(), QStringLiteral("未发送请求：") + LockFileReader::failureText(LockFileReader::Failure::Missing).section(QLatin1Char('\n'), 0, 0));
 }
 
 // A client whose window's command line is closed to this program: the line
