@@ -3,8 +3,10 @@
 # starts the simulated game client as LeagueClient.exe in a folder of its
 # own, as a user opens the helper first: the window lists the client and
 # reads its summoner by itself, once the client's API is up (after a few
-# more seconds) and its user has signed in (a few more). The client stops
-# when the program's window is closed.
+# more seconds) and its user has signed in (a few more). A friend joins
+# each lobby made a few seconds later, and leaves again: the window's lobby
+# panel shows both as the client tells them. The client stops when the
+# program's window is closed.
 #
 #   ./run-demo.sh                    the program, on this machine's display
 #   ./run-demo.sh --headless [PNG] [--dpi N]
@@ -96,10 +98,11 @@ trap stop INT TERM EXIT
 
 # The client's process and lockfile come first; its API a few seconds
 # later, and its user signs in a few seconds after that, as the real
-# client goes.
+# client goes. A friend joins each lobby 4 seconds after it is made, and
+# leaves 8 seconds later.
 start_client() {
     build/tools/simulatedclient/simulated-client --dir "$client_dir" "${client_options[@]}" \
-        --api-delay 3 --sign-in-delay 6 >"$work_dir/client.txt" &
+        --api-delay 3 --sign-in-delay 6 --friend-joins 4 --friend-leaves 8 >"$work_dir/client.txt" &
     client_pid=$!
     # It says "ready" once its lockfile, or its LeagueClientUx.exe, is in place.
     vantorel_wait_for 10 grep -qx ready "$work_dir/client.txt" \

@@ -288,8 +288,9 @@ void TestLockFileReader::credentials_data()
         {"a pid that is no number", Layout::File, "LeagueClient:" + self + "x:53731:pw-1:https", Outcome::Found, false},
         {"an empty pid", Layout::File, "LeagueClient::53731:pw-1:https", Outcome::Found, false},
         {"a pid beyond any process id", Layout::File, "LeagueClient:4294967296:53731:pw-1:https", Outcome::Found, false},
-        {"no lockfile", Layout::NoFile, QByteArray(), Outcome::NoClient, false},
-        {"a folder in its place", Layout::Directory, QByteArray(), Outcome::NoClient, false},
+        // No client at all: a press hears it from the reader's own box.
+        {"no lockfile", Layout::NoFile, QByteArray(), Outcome::NoClient, true},
+        {"a folder in its place", Layout::Directory, QByteArray(), Outcome::NoClient, true},
         {"three colons", Layout::File, "LeagueClient:" + self + ":53731:pw-1", Outcome::LockfileMalformed, true},
         {"cannot be opened", Layout::Unopenable, QByteArray(), Outcome::LockfileUnopenable, true},
     };
