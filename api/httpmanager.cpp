@@ -25,16 +25,6 @@ HttpManager::HttpManager()
     connect(this, SIGNAL(finished(QNetworkReply*)), this, SLOT(onReplyFinished(QNetworkReply*)));
 }
 
-QNetworkReply *HttpManager::sendGet(const QString &url)
-{
-    return sendGet(QUrl(url, QUrl::TolerantMode));
-}
-
-QNetworkReply *HttpManager::sendPost(const QString &url, const QString &body)
-{
-    return sendPost(QUrl(url, QUrl::TolerantMode), body);
-}
-
 QNetworkReply *HttpManager::sendGet(const QUrl &url)
 {
     return get(jsonRequest(url));

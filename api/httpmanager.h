@@ -25,9 +25,8 @@ public:
 
     HttpManager();
 
-    // The text is parsed in tolerant mode.
-    QNetworkReply *sendGet(const QString &url);
-    QNetworkReply *sendPost(const QString &url, const QString &body);
+    // The URL is built with QUrl's setters, never pasted together as text:
+    // see LobbyManager::apiUrl().
     QNetworkReply *sendGet(const QUrl &url);
     QNetworkReply *sendPost(const QUrl &url, const QString &body);
 

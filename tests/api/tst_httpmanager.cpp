@@ -99,8 +99,8 @@ void TestHttpManager::requestsCarryJsonContentTypeAndFixedTls()
     connect(&manager, &QNetworkAccessManager::finished, this,
             [&used](QNetworkReply *reply) { used = reply->sslConfiguration(); });
 
-    QNetworkReply *reply = post ? manager.sendPost(url(SimulatedClient::lobbyPath), QStringLiteral("{\"queueId\":420}"))
-                                : manager.sendGet(url(SimulatedClient::summonerPath));
+    QNetworkReply *reply = post ? manager.sendPost(QUrl(url(SimulatedClient::lobbyPath)), QStringLiteral("{\"queueId\":420}"))
+                                : manager.sendGet(QUrl(url(SimulatedClient::summonerPath)));
     QCOMPARE(reply->request().sslConfiguration().protocol(), QSsl::TlsV1_2);
     QCOMPARE(reply->request().sslConfiguration().peerVerifyMode(), QSslSocket::VerifyNone);
     QCOMPARE(run(&manager, reply).results.size(), 1);
@@ -117,7 +117,7 @@ void TestHttpManager::requestsCarryJsonContentTypeAndFixedTls()
 void TestHttpManager::credentialsAreSentAfterTheChallenge()
 {
     HttpManager manager;
-    QCOMPARE(run(&manager, manager.sendGet(url(SimulatedClient::summonerPath))).results.size(), 1);
+    QCOMPARE(run(&manager, manager.sendGet(QUrl(url(SimulatedClient::summonerPath)))).results.size(), 1);
 
     const QList<RecordedRequest> seen = server->requests();
     QCOMPARE(seen.size(), 2);
@@ -141,7 +141,7 @@ void TestHttpManager::postBodyArrivesAsUtf8()
 {
     QFETCH(QString, body);
     HttpManager manager;
-    QCOMPARE(run(&manager, manager.sendPost(url(SimulatedClient::lobbyPath), body)).results.size(), 1);
+    QCOMPARE(run(&manager, manager.sendPost(QUrl(url(SimulatedClient::lobbyPath)), body)).results.size(), 1);
 
     const QList<RecordedRequest> seen = server->authorisedRequests();
     QCOMPARE(seen.size(), 1);
@@ -177,7 +177,7 @@ void TestHttpManager::replyBodyIsEmittedAsText()
 
     HttpManager manager;
     const QString target = password.isEmpty() ? url(path) : url(path, password);
-    const QStringList results = run(&manager, manager.sendGet(target)).results;
+    const QStringList results = run(&manager, manager.sendGet(QUrl(target))).results;
 
     QCOMPARE(results.size(), 1);
     const int status = server->requests().last().status;
@@ -212,7 +212,7 @@ void TestHttpManager::everyReplyEndsInOneResultAndIsDeleted()
     }
 
     HttpManager manager;
-    const Outcome outcome = run(&manager, manager.sendGet(address));
+    const Outcome outcome = run(&manager, manager.sendGet(QUrl(address)));
     const QStringList &results = outcome.results;
 
     QCOMPARE(results.size(), 1);
@@ -313,7 +313,7 @@ void TestHttpManager::exchangesWithoutAnAnswerAreReported()
             });
     QElapsedTimer clock;
     clock.start();
-    manager.sendGet(address);
+    manager.sendGet(QUrl(address));
     QVERIFY(QTest::qWaitFor([&] { return !results.isEmpty(); }, 10000));
     QTest::qWait(100);
 
