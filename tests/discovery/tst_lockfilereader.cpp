@@ -266,7 +266,8 @@ Q_DECLARE_METATYPE(ClientCredentials::Source)
 // window's own looks, and through the reader of a press, whose box says
 // what failed of the file itself. A lockfile whose process has ended is
 // one left behind: no client, and no box of the reader's, since the file
-// was read.
+// was read. No lockfile at all, with no window of the client to read
+// instead, gets the reader's box of the missing file.
 void TestLockFileReader::credentials_data()
 {
     QTest::addColumn<bool>("withReader");
@@ -288,8 +289,8 @@ void TestLockFileReader::credentials_data()
         {"a pid that is no number", Layout::File, "LeagueClient:" + self + "x:53731:pw-1:https", Outcome::Found, false},
         {"an empty pid", Layout::File, "LeagueClient::53731:pw-1:https", Outcome::Found, false},
         {"a pid beyond any process id", Layout::File, "LeagueClient:4294967296:53731:pw-1:https", Outcome::Found, false},
-        {"no lockfile", Layout::NoFile, QByteArray(), Outcome::NoClient, false},
-        {"a folder in its place", Layout::Directory, QByteArray(), Outcome::NoClient, false},
+        {"no lockfile", Layout::NoFile, QByteArray(), Outcome::NoClient, true},
+        {"a folder in its place", Layout::Directory, QByteArray(), Outcome::NoClient, true},
         {"three colons", Layout::File, "LeagueClient:" + self + ":53731:pw-1", Outcome::LockfileMalformed, true},
         {"cannot be opened", Layout::Unopenable, QByteArray(), Outcome::LockfileUnopenable, true},
     };
