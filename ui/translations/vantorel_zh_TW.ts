@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>一般</source>
-        <translation>一般</translation>
+        <translation>中等</translation>
     </message>
     <message>
         <source>困难</source>
