@@ -187,6 +187,11 @@ The bots that joined, then why the rest did not.</extracomment>
         <source>客户端没有提供可用的人机</source>
         <translation>the client offers no bots</translation>
     </message>
+    <message>
+        <source>已停止添加人机：房间已关闭或已更换</source>
+        <comment>after the bots that joined</comment>
+        <translation>stopped adding bots: the lobby closed or changed</translation>
+    </message>
 </context>
 <context>
     <name>ClientDiscovery</name>
@@ -382,11 +387,11 @@ If the game is running and this still fails, restart this program or the League 
     </message>
     <message>
         <source>文件打开失败!请检查路径并重试!</source>
-        <translation>Could not open the file. Check the path and try again.</translation>
+        <translation>Could not open the lockfile: check the path and try again.</translation>
     </message>
     <message>
         <source>获取失败，请检查游戏是否正在运行！</source>
-        <translation>Could not read it: check that the game is running.</translation>
+        <translation>Could not read the client&apos;s lockfile: check that the game is running.</translation>
     </message>
     <message>
         <source>错误!</source>

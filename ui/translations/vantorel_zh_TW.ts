@@ -185,6 +185,11 @@ The bots that joined, then why the rest did not.</extracomment>
         <source>客户端没有提供可用的人机</source>
         <translation>用戶端沒有提供可用的人機</translation>
     </message>
+    <message>
+        <source>已停止添加人机：房间已关闭或已更换</source>
+        <comment>after the bots that joined</comment>
+        <translation>已停止加入人機：房間已關閉或已更換</translation>
+    </message>
 </context>
 <context>
     <name>ClientDiscovery</name>
