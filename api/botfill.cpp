@@ -1,5 +1,6 @@
 #include "api/botfill.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,23 +13,24 @@
 namespace {
 
 // The difficulties this program knows, easiest first. The bots reworked in
-// 2024 have their own names (RS…) for the same three steps as before.
+// 2024 have their own names (RS…) for the same three steps as before. The
+// names are translated in the context "BotDifficulty" where they are shown.
 struct KnownDifficulty
 {
     const char *code;
     const char *name;
 };
 const KnownDifficulty knownDifficulties[] = {
-    {"TUTORIAL", "教程"},
-    {"INTRO", "入门"},
-    {"RSINTRO", "入门"},
-    {"EASY", "新手"},
-    {"RSBEGINNER", "新手"},
-    {"MEDIUM", "一般"},
-    {"RSINTERMEDIATE", "一般"},
-    {"HARD", "困难"},
-    {"UBER", "极难"},
-    {"RSDOOMBOTS", "末日人机"},
+    {"TUTORIAL", QT_TRANSLATE_NOOP("BotDifficulty", "教程")},
+    {"INTRO", QT_TRANSLATE_NOOP("BotDifficulty", "入门")},
+    {"RSINTRO", QT_TRANSLATE_NOOP("BotDifficulty", "入门")},
+    {"EASY", QT_TRANSLATE_NOOP("BotDifficulty", "新手")},
+    {"RSBEGINNER", QT_TRANSLATE_NOOP("BotDifficulty", "新手")},
+    {"MEDIUM", QT_TRANSLATE_NOOP("BotDifficulty", "一般")},
+    {"RSINTERMEDIATE", QT_TRANSLATE_NOOP("BotDifficulty", "一般")},
+    {"HARD", QT_TRANSLATE_NOOP("BotDifficulty", "困难")},
+    {"UBER", QT_TRANSLATE_NOOP("BotDifficulty", "极难")},
+    {"RSDOOMBOTS", QT_TRANSLATE_NOOP("BotDifficulty", "末日人机")},
 };
 constexpr int knownCount = int(sizeof knownDifficulties / sizeof *knownDifficulties);
 
@@ -136,7 +138,7 @@ std::optional<QList<AvailableBot>> decodeAvailableBots(const QByteArray &body)
 QString difficultyName(const QString &code)
 {
     const int place = rank(code);
-    return place < knownCount ? QString::fromUtf8(knownDifficulties[place].name) : code;
+    return place < knownCount ? QCoreApplication::translate("BotDifficulty", knownDifficulties[place].name) : code;
 }
 
 QList<BotDifficulty> offeredDifficulties(const QList<AvailableBot> &bots)
@@ -160,8 +162,10 @@ QList<BotDifficulty> offeredDifficulties(const QList<AvailableBot> &bots)
         labels.append(difficultyName(code));
     }
     for (BotDifficulty &difficulty : difficulties) {
-        if (labels.count(difficulty.label) > 1)
-            difficulty.label += QStringLiteral("（%1）").arg(difficulty.code);
+        if (labels.count(difficulty.label) > 1) {
+            //: A difficulty's name, then the client's own name of it ("RSBEGINNER").
+            difficulty.label = QCoreApplication::translate("BotDifficulty", "%1（%2）").arg(difficulty.label, difficulty.code);
+        }
     }
     return difficulties;
 }

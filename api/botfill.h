@@ -69,8 +69,8 @@ struct BotDifficulty
     bool operator==(const BotDifficulty &other) const { return code == other.code && label == other.label; }
 };
 
-// The Chinese name of a difficulty the client names `code`; the client's
-// own name for one this program does not know.
+// The name of a difficulty the client names `code`, in the window's
+// language; the client's own name for one this program does not know.
 QString difficultyName(const QString &code);
 
 // The difficulties the active bots offer, easiest first; those this

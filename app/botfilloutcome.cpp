@@ -91,9 +91,11 @@ OutcomeLine stoppedHalfWay(const BotFillResult &result, int timeoutSeconds)
 // The lobby went away, or another took its place, while bots joined.
 OutcomeLine interrupted(const BotFillResult &result)
 {
-    const QString stopped = Texts::tr("已停止添加人机：房间已关闭或已更换");
     if (result.added.isEmpty())
-        return shaped(OutcomeLine::Tone::Failure, stopped);
+        return shaped(OutcomeLine::Tone::Failure, Texts::tr("已停止添加人机：房间已关闭或已更换"));
+    // The same words after the bots that joined: a translation may begin
+    // them otherwise there.
+    const QString stopped = Texts::tr("已停止添加人机：房间已关闭或已更换", "after the bots that joined");
     //: The bots that joined, then why the rest did not.
     return shaped(OutcomeLine::Tone::Failure, Texts::tr("%1；%2").arg(joined(result), stopped));
 }

@@ -29,7 +29,11 @@
 
 namespace {
 
-const QString unknownName = QStringLiteral("未知");
+// The name shown while no summoner is read, as the form has it.
+QString unknownName()
+{
+    return MainWindow::tr("未知");
+}
 
 // The result pane lays a reply out, and paints it, while the window waits.
 // A reply is mostly one long line: at about 0.4 s per MB a 64 MB answer
@@ -47,8 +51,19 @@ QString shownResult(const QString &result)
     int shown = resultPaneLimit;
     if (result.at(shown - 1).isHighSurrogate())
         --shown; // never half a surrogate pair
-    return result.left(shown)
-        + QStringLiteral("\n……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(result.size()).arg(shown);
+    return result.left(shown) + QLatin1Char('\n')
+        + MainWindow::tr("……（回复过长，共 %1 个字符，此处只显示前 %2 个）").arg(result.size()).arg(shown);
+}
+
+// The titles of the boxes a press opens.
+QString warningTitle()
+{
+    return MainWindow::tr("警告!");
+}
+
+QString errorTitle()
+{
+    return MainWindow::tr("错误!");
 }
 
 bool isWaiting(ClientSession::Phase phase)
@@ -130,7 +145,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // sets none. Same title, text, OK button and look.
 void MainWindow::showAboutDialog()
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("声明"), aboutText(), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, aboutTitle(), aboutText(), QMessageBox::Ok);
     box.exec();
 }
 
@@ -176,7 +191,7 @@ void MainWindow::onWatcherStateChanged(ClientWatcher::State state)
         showOutcome(clientStartingLine());
         break;
     case ClientWatcher::State::Denied:
-        showOutcome(commandLineDeniedLine(uxCommandLineDeniedText));
+        showOutcome(commandLineDeniedLine(uxCommandLineDeniedText()));
         break;
     case ClientWatcher::State::Unreadable:
         showOutcome(lockfileUnreadableLine(watcher->credentials()));
@@ -309,8 +324,7 @@ void MainWindow::onSummonerAnswered(const ClientReply &reply, bool pressed)
     QTimer::singleShot(0, this, [this, answered, generation, reply] {
         if (answered != session)
             return;
-        QMessageBox::critical(this, QStringLiteral("错误!"),
-                              QStringLiteral("未能获取到正确的召唤师信息，请联系作者！"), QMessageBox::Ok,
+        QMessageBox::critical(this, errorTitle(), tr("未能获取到正确的召唤师信息，请联系作者！"), QMessageBox::Ok,
                               QMessageBox::NoButton);
         if (answered == session && answered->summonerGeneration() == generation)
             showSummonerAnswer(reply);
@@ -358,7 +372,7 @@ void MainWindow::showBotDifficulties(const QList<BotDifficulty> &difficulties)
     for (const BotDifficulty &difficulty : difficulties)
         choice->addItem(difficulty.label, difficulty.code);
     choice->setCurrentIndex(qMax(0, choice->findData(chosenCode)));
-    choice->setToolTip(QStringLiteral("人机难度：客户端提供 %1 种").arg(difficulties.size()));
+    choice->setToolTip(tr("人机难度：客户端提供 %n 种", nullptr, int(difficulties.size())));
 }
 
 // Nothing on the line, which belongs to the press: the choice says it.
@@ -392,7 +406,7 @@ void MainWindow::showSummoner()
 {
     const SummonerInfo info = session ? session->summoner() : SummonerInfo();
     const bool named = !info.displayName.isEmpty();
-    ui->lbl_name->setText(named ? info.displayName : unknownName);
+    ui->lbl_name->setText(named ? info.displayName : unknownName());
     ui->lbl_level->setText(QString::number(named ? info.summonerLevel : 0));
     ui->lbl_xp->setText(QStringLiteral("%1 / %2")
                             .arg(named ? info.xpSinceLastLevel : 0)
@@ -403,7 +417,7 @@ bool MainWindow::hasSummonerInfo()
 {
     if (session && session->canCreate())
         return true;
-    refuse(QStringLiteral("警告!"), QStringLiteral("请先获取召唤师信息在进行创建！"), this);
+    refuse(warningTitle(), tr("请先获取召唤师信息在进行创建！"), this);
     return false;
 }
 
@@ -482,7 +496,7 @@ bool MainWindow::readSelectedClient()
         onRefresh();
     onPathChosen();
     if (chosenPath().isEmpty()) {
-        refuse(QStringLiteral("警告!"), QStringLiteral("请先开启游戏再获取召唤师信息！"), this);
+        refuse(warningTitle(), tr("请先开启游戏再获取召唤师信息！"), this);
         return false;
     }
     // The press says what came of it: what the read finds is not said on
@@ -502,7 +516,7 @@ bool MainWindow::readSelectedClient()
         return false;
     }
     const bool denied = credentials.outcome == ClientCredentials::Outcome::CommandLineDenied;
-    refuse(QStringLiteral("错误!"), credentials.failureText(), denied ? this : nullptr);
+    refuse(errorTitle(), credentials.failureText(), denied ? this : nullptr);
     return false;
 }
 

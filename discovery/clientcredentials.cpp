@@ -81,7 +81,7 @@ QString ClientCredentials::failureText() const
     case Outcome::LockfileMalformed:
         return LockFileReader::failureText(LockFileReader::Failure::Malformed);
     case Outcome::CommandLineDenied:
-        return uxCommandLineDeniedText;
+        return uxCommandLineDeniedText();
     case Outcome::Found:
         break;
     }

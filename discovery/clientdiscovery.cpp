@@ -1,5 +1,6 @@
 #include "discovery/clientdiscovery.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,11 +14,13 @@ using SystemProcessSource = Win32ProcessSource;
 using SystemProcessSource = ProcfsProcessSource;
 #endif
 
-const QString uxCommandLineDeniedText = QStringLiteral(
-    "无法读取游戏客户端（LeagueClientUx.exe）的启动参数：没有权限。\n"
-    "游戏客户端以管理员身份运行时，请以管理员身份运行本程序，然后重试。");
-
 namespace {
+
+// The translators' context of the texts of this file.
+class Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ClientDiscovery)
+};
 
 const std::wstring uxExeName = L"LeagueClientUx.exe";
 
@@ -113,4 +116,10 @@ UxLookup readUxCredentials(const QString &clientDir)
 void setProcessSourceFactory(std::function<std::unique_ptr<ProcessSource>()> factory)
 {
     sourceFactory() = std::move(factory);
+}
+
+QString uxCommandLineDeniedText()
+{
+    return Texts::tr("无法读取游戏客户端（LeagueClientUx.exe）的启动参数：没有权限。\n"
+                     "游戏客户端以管理员身份运行时，请以管理员身份运行本程序，然后重试。");
 }

@@ -52,8 +52,9 @@ bool isSameFolder(const QString &a, const QString &b);
 UxLookup readUxCredentials(const QString &clientDir);
 
 // What the user is told when the command line is there but may not be read:
-// the client runs with higher rights than this program.
-extern const QString uxCommandLineDeniedText;
+// the client runs with higher rights than this program. Two lines, in the
+// window's language.
+QString uxCommandLineDeniedText();
 
 // Tests put a source of their own in place of the system's; an empty
 // function restores the system's.

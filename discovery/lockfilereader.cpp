@@ -65,11 +65,11 @@ QString LockFileReader::failureText(Failure failure)
 {
     switch (failure) {
     case Failure::Missing:
-        return QStringLiteral("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
+        return tr("请检查游戏是否正在运行并重试.\n如游戏已启动依旧无法获取请重启软件或大厅客户端!");
     case Failure::Unopenable:
-        return QStringLiteral("文件打开失败!请检查路径并重试!");
+        return tr("文件打开失败!请检查路径并重试!");
     case Failure::Malformed:
-        return QStringLiteral("获取失败，请检查游戏是否正在运行！");
+        return tr("获取失败，请检查游戏是否正在运行！");
     case Failure::None:
         break;
     }
@@ -80,7 +80,7 @@ bool LockFileReader::readLockFile(const QString &clientDir)
 {
     last = read(clientDir);
     if (last.failure != Failure::None)
-        QMessageBox::warning(nullptr, QStringLiteral("错误!"), failureText(last.failure));
+        QMessageBox::warning(nullptr, tr("错误!"), failureText(last.failure));
     return last.failure == Failure::None;
 }
 

@@ -126,9 +126,10 @@ QString LobbyPanel::titleText()
     return tr("房间");
 }
 
+// A dash in every language: nothing to translate.
 QString LobbyPanel::noClientText()
 {
-    return tr("—");
+    return QStringLiteral("—");
 }
 
 QString LobbyPanel::noLobbyText()
@@ -190,7 +191,7 @@ QString LobbyPanel::unknownChampionText(int championId)
 
 QString LobbyPanel::moreText(int hidden)
 {
-    return tr("另有 %1 位未列出").arg(hidden);
+    return tr("另有 %n 位未列出", nullptr, hidden);
 }
 
 void LobbyPanel::showNoClient()

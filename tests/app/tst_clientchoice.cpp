@@ -377,7 +377,7 @@ void TestClientChoice::pressActsOnTheClientShownNow_data()
     // The same client, but its credentials can no longer be read: nothing
     // read of it before is trusted.
     QTest::newRow("no lockfile: command line closed to this program")
-        << Scenario::Denied << noLockfileKind << summoner << QStringList{uxCommandLineDeniedText} << Pane::Cleared
+        << Scenario::Denied << noLockfileKind << summoner << QStringList{uxCommandLineDeniedText()} << Pane::Cleared
         << QString() << false;
 }
 

@@ -418,7 +418,7 @@ void TestFollowing::closedCommandLineIsSaidWithoutABox()
     a->kind = ClientProgram::Kind::NoLockfile;
     QVERIFY(a->start());
     openWindow();
-    QVERIFY(QTest::qWaitFor([&] { return line() == commandLineDeniedLine(uxCommandLineDeniedText).text; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return line() == commandLineDeniedLine(uxCommandLineDeniedText()).text; }, 5000));
     QCOMPARE(child<QLabel>(window.get(), "lbl_outcome")->property("outcome").toString(), QStringLiteral("failure"));
     QTest::qWait(ClientWatcher::lookIntervalMs + 500);
     QCOMPARE(answerer->count(), 0);

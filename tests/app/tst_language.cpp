@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "api/botfill.h"
 #include "app/aboutdialog.h"
 #include "app/botfilloutcome.h"
 #include "app/mainwindow.h"
@@ -16,6 +17,7 @@
 #include "discovery/clientdiscovery.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
+#include "ui/gameflowphase.h"
 #include "ui/queuecatalogue.h"
 #include "widgetlookup.h"
 
@@ -110,29 +112,39 @@ void TestLanguage::window_data()
     QTest::addColumn<QString>("summonerButton");
     QTest::addColumn<QString>("firstGroup");
     QTest::addColumn<QString>("firstQueue");
+    QTest::addColumn<QString>("aboutTitle");
     QTest::addColumn<QString>("aboutHeading");
     QTest::addColumn<QString>("aboutButton");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("lobbyTitle");
+    QTest::addColumn<QString>("unknownName");
+    QTest::addColumn<QString>("champSelect");
+    QTest::addColumn<QString>("intermediate");
 
     // No translation is installed while the rows are made: the product's
     // own texts, Simplified Chinese.
     const QueueCatalogue::Group regular = QueueCatalogue::fixedGroups().first();
     QTest::newRow("zh_CN, no translation")
         << QString() << QStringLiteral("获取召唤师信息") << regular.title << regular.queues.first().name
-        << QStringLiteral(" 英雄联盟自定义房间工具") << QStringLiteral("OK") << noClientLine().text;
+        << QStringLiteral("声明") << QStringLiteral(" 英雄联盟自定义房间工具") << QStringLiteral("OK")
+        << noClientLine().text << QStringLiteral("房间") << QStringLiteral("未知") << QStringLiteral("英雄选择中")
+        << QStringLiteral("一般");
     // Qt's own "OK" is Traditional where the build found Qt's translation.
     const QString traditionalOk = QFile::exists(QStringLiteral(":/translations/qtbase_zh_TW.qm"))
         ? QStringLiteral("確定")
         : QStringLiteral("OK");
     QTest::newRow("zh_TW")
         << QStringLiteral("zh_TW") << QStringLiteral("取得召喚師資訊") << QStringLiteral("一般模式")
-        << QStringLiteral("一般 輪選") << QStringLiteral(" 英雄聯盟自訂房間工具") << traditionalOk
-        << QStringLiteral("找不到正在執行的遊戲用戶端：遊戲啟動後將自動讀取召喚師資訊。");
+        << QStringLiteral("一般 輪選") << QStringLiteral("聲明") << QStringLiteral(" 英雄聯盟自訂房間工具")
+        << traditionalOk << QStringLiteral("找不到正在執行的遊戲用戶端：遊戲啟動後將自動讀取召喚師資訊。")
+        << QStringLiteral("房間") << QStringLiteral("未知") << QStringLiteral("英雄選擇中") << QStringLiteral("中等");
     QTest::newRow("en")
         << QStringLiteral("en") << QStringLiteral("Get Summoner Info") << QStringLiteral("Standard Modes")
-        << QStringLiteral("Normal Draft") << QStringLiteral(" League of Legends Custom Lobby Tool")
+        << QStringLiteral("Normal Draft") << QStringLiteral("Notice") << QStringLiteral(" League of Legends Custom Lobby Tool")
         << QStringLiteral("OK")
-        << QStringLiteral("No game client is running: the summoner will be read once the game starts.");
+        << QStringLiteral("No game client is running: the summoner will be read once the game starts.")
+        << QStringLiteral("Lobby") << QStringLiteral("Unknown") << QStringLiteral("Champ Select")
+        << QStringLiteral("Intermediate");
 }
 
 void TestLanguage::window()
@@ -141,9 +153,14 @@ void TestLanguage::window()
     QFETCH(QString, summonerButton);
     QFETCH(QString, firstGroup);
     QFETCH(QString, firstQueue);
+    QFETCH(QString, aboutTitle);
     QFETCH(QString, aboutHeading);
     QFETCH(QString, aboutButton);
     QFETCH(QString, line);
+    QFETCH(QString, lobbyTitle);
+    QFETCH(QString, unknownName);
+    QFETCH(QString, champSelect);
+    QFETCH(QString, intermediate);
 
     QVERIFY(installTranslation(translation));
     // No clients on this machine, whatever else runs on it.
@@ -159,6 +176,7 @@ void TestLanguage::window()
     MainWindow window;
     QCOMPARE(answerer.count(), 1);
     const SeenBox about = answerer.boxes().first();
+    QCOMPARE(about.title, aboutTitle);
     QCOMPARE(about.text, aboutText());
     QVERIFY2(about.text.contains(QStringLiteral(">%1<").arg(aboutHeading)), qPrintable(about.text));
     QCOMPARE(okText, aboutButton);
@@ -171,6 +189,11 @@ void TestLanguage::window()
         labels.append(label->text());
     QVERIFY2(labels.contains(firstGroup), qPrintable(labels.join(QLatin1Char('|'))));
     QVERIFY2(labels.contains(firstQueue), qPrintable(labels.join(QLatin1Char('|'))));
+    QCOMPARE(child<QLabel>(&window, "lbl_lobbyTitle")->text(), lobbyTitle);
+    QCOMPARE(child<QLabel>(&window, "lbl_name")->text(), unknownName);
+    // Texts from tables, translated where they are shown.
+    QCOMPARE(gameflowPhaseText(QStringLiteral("ChampSelect")), champSelect);
+    QCOMPARE(difficultyName(QStringLiteral("RSINTERMEDIATE")), intermediate);
 
     // The first look finds no client, and the line says so.
     auto *outcome = child<QLabel>(&window, "lbl_outcome");

@@ -296,8 +296,8 @@ void TestOutcomeLine::notSent_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("a box of two lines") << uxCommandLineDeniedText
-                                        << QStringLiteral("未发送请求：") + uxCommandLineDeniedText.section(QLatin1Char('\n'), 0, 0);
+    QTest::newRow("a box of two lines") << uxCommandLineDeniedText()
+                                        << QStringLiteral("未发送请求：") + uxCommandLineDeniedText().section(QLatin1Char('\n'), 0, 0);
     QTest::newRow("a box of one line") << QStringLiteral("请先获取召唤师信息在进行创建！")
                                        << QStringLiteral("未发送请求：请先获取召唤师信息在进行创建！");
 }

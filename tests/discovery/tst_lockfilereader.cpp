@@ -266,7 +266,8 @@ Q_DECLARE_METATYPE(ClientCredentials::Source)
 // window's own looks, and through the reader of a press, whose box says
 // what failed of the file itself. A lockfile whose process has ended is
 // one left behind: no client, and no box of the reader's, since the file
-// was read.
+// was read. No lockfile at all, with no window of the client to read
+// instead, gets the reader's box of the missing file.
 void TestLockFileReader::credentials_data()
 {
     QTest::addColumn<bool>("withReader");

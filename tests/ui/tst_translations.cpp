@@ -27,16 +27,6 @@ namespace {
 
 const QString sourceDir = QStringLiteral(VANTOREL_SOURCE_DIR);
 
-// Files whose Chinese texts are not yet given to lupdate. A file leaves
-// the list once its texts are; the test fails on a file listed that has
-// none, so that the list cannot go stale.
-const QStringList stillUnwrapped = {
-    QStringLiteral("api/botfill.cpp"),
-    QStringLiteral("app/mainwindow.cpp"),
-    QStringLiteral("discovery/clientdiscovery.cpp"),
-    QStringLiteral("discovery/lockfilereader.cpp"),
-};
-
 QString tsFile(const QString &language)
 {
     return sourceDir + QStringLiteral("/ui/translations/vantorel_%1.ts").arg(language);
@@ -254,7 +244,7 @@ void TestTranslations::placeholders()
 }
 
 // Every string literal with Chinese in the product's code is a text lupdate
-// found (or a part of one), except in the files still listed above.
+// found (or a part of one).
 void TestTranslations::everyTextTranslatable()
 {
     QString error;
@@ -266,7 +256,6 @@ void TestTranslations::everyTextTranslatable()
     };
 
     QStringList unwrapped;
-    QStringList filesWithUnwrapped;
     for (const char *folder : {"app", "api", "discovery", "ui"}) {
         QDirIterator it(sourceDir + QLatin1Char('/') + QLatin1String(folder),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
@@ -274,25 +263,16 @@ void TestTranslations::everyTextTranslatable()
             QFile file(it.next());
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString path = QDir(sourceDir).relativeFilePath(file.fileName());
-            bool any = false;
             for (const QString &literal : stringLiterals(QString::fromUtf8(file.readAll()))) {
-                if (hasChinese(literal) && !found(literal)) {
-                    any = true;
-                    if (!stillUnwrapped.contains(path))
-                        unwrapped.append(QStringLiteral("%1: \"%2\"").arg(path, literal));
-                }
+                if (hasChinese(literal) && !found(literal))
+                    unwrapped.append(QStringLiteral("%1: \"%2\"").arg(path, literal));
             }
-            if (any)
-                filesWithUnwrapped.append(path);
         }
     }
     QVERIFY2(unwrapped.isEmpty(),
              qPrintable(QStringLiteral("Chinese texts that are no text of the translations (give them to tr() or "
                                        "QT_TRANSLATE_NOOP, then run the target vantorel_lupdate):\n")
                         + unwrapped.join(QLatin1Char('\n'))));
-    for (const QString &path : stillUnwrapped)
-        QVERIFY2(filesWithUnwrapped.contains(path), qPrintable(path + QStringLiteral(": all its texts are "
-                                                                                     "translatable now; take it off the list")));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

@@ -5,6 +5,9 @@ VANTOREL_PACKAGES=(
     cmake make g++ pkg-config
     qtbase5-dev libqt5svg5-dev libssl-dev
     libqt5websockets5-dev          # the client's event stream
+    qttools5-dev qttools5-dev-tools  # the translations: Qt5LinguistTools, lupdate and lrelease
+    qttranslations5-l10n           # Qt's own Traditional Chinese, embedded with ours
+    locales                        # localedef: the wine sessions' zh_CN.UTF-8 locale
     fonts-wqy-microhei
     binutils-mingw-w64-x86-64    # the Windows icon resource test
     g++-mingw-w64-x86-64 wine      # the Windows discovery test, run under wine

@@ -45,6 +45,42 @@
     </message>
 </context>
 <context>
+    <name>BotDifficulty</name>
+    <message>
+        <source>教程</source>
+        <translation>Tutorial</translation>
+    </message>
+    <message>
+        <source>入门</source>
+        <translation>Intro</translation>
+    </message>
+    <message>
+        <source>新手</source>
+        <translation>Beginner</translation>
+    </message>
+    <message>
+        <source>一般</source>
+        <translation>Intermediate</translation>
+    </message>
+    <message>
+        <source>困难</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>极难</source>
+        <translation>Very Hard</translation>
+    </message>
+    <message>
+        <source>末日人机</source>
+        <translation>Doom Bots</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <extracomment>A difficulty&apos;s name, then the client&apos;s own name of it (&quot;RSBEGINNER&quot;).</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>BotFillOutcome</name>
     <message>
         <source>无法添加人机：%1</source>
@@ -98,7 +134,9 @@
     </message>
     <message>
         <source>%1；%2</source>
-        <extracomment>The bots that joined, then what went wrong after them.</extracomment>
+        <extracomment>The bots that joined, then what went wrong after them.
+----------
+The bots that joined, then why the rest did not.</extracomment>
         <translation>%1; %2</translation>
     </message>
     <message>
@@ -126,10 +164,6 @@
         <translation>the lobby is full</translation>
     </message>
     <message>
-        <source>没有选择人机的难度</source>
-        <translation>no bot difficulty is chosen</translation>
-    </message>
-    <message>
         <source>客户端没有可用的“%1”难度人机</source>
         <translation>the client has no bots of difficulty &quot;%1&quot;</translation>
     </message>
@@ -144,6 +178,28 @@
     <message>
         <source>未能读取可选的人机：%1</source>
         <translation>Could not read the bots on offer: %1</translation>
+    </message>
+    <message>
+        <source>已停止添加人机：房间已关闭或已更换</source>
+        <translation>Stopped adding bots: the lobby closed or changed</translation>
+    </message>
+    <message>
+        <source>客户端没有提供可用的人机</source>
+        <translation>the client offers no bots</translation>
+    </message>
+    <message>
+        <source>已停止添加人机：房间已关闭或已更换</source>
+        <comment>after the bots that joined</comment>
+        <translation>stopped adding bots: the lobby closed or changed</translation>
+    </message>
+</context>
+<context>
+    <name>ClientDiscovery</name>
+    <message>
+        <source>无法读取游戏客户端（LeagueClientUx.exe）的启动参数：没有权限。
+游戏客户端以管理员身份运行时，请以管理员身份运行本程序，然后重试。</source>
+        <translation>Cannot read the game client&apos;s command line (LeagueClientUx.exe): permission denied.
+If the game client runs as administrator, run this program as administrator too, then try again.</translation>
     </message>
 </context>
 <context>
@@ -213,11 +269,137 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>GameflowPhase</name>
     <message>
-        <source>MainWindow</source>
-        <translation>MainWindow</translation>
+        <source>房间中</source>
+        <translation>In Lobby</translation>
     </message>
+    <message>
+        <source>正在匹配</source>
+        <translation>In Queue</translation>
+    </message>
+    <message>
+        <source>等待接受对局</source>
+        <translation>Match Found</translation>
+    </message>
+    <message>
+        <source>英雄选择中</source>
+        <translation>Champ Select</translation>
+    </message>
+    <message>
+        <source>游戏启动中</source>
+        <translation>Game Starting</translation>
+    </message>
+    <message>
+        <source>游戏中</source>
+        <translation>In Game</translation>
+    </message>
+    <message>
+        <source>等待重新连接</source>
+        <translation>Reconnect</translation>
+    </message>
+    <message>
+        <source>对局结束</source>
+        <translation>Game Over</translation>
+    </message>
+    <message>
+        <source>游戏异常结束</source>
+        <translation>Game Ended in Error</translation>
+    </message>
+</context>
+<context>
+    <name>LobbyPanel</name>
+    <message>
+        <source>房间</source>
+        <translation>Lobby</translation>
+    </message>
+    <message>
+        <source>未在房间中</source>
+        <translation>Not in a lobby</translation>
+    </message>
+    <message>
+        <source>自定义房间</source>
+        <translation>Custom lobby</translation>
+    </message>
+    <message>
+        <source>自定义房间：%1</source>
+        <translation>Custom lobby: %1</translation>
+    </message>
+    <message>
+        <source>队列 %1</source>
+        <translation>Queue %1</translation>
+    </message>
+    <message>
+        <source>红色方</source>
+        <translation>Red Team</translation>
+    </message>
+    <message>
+        <source>蓝色方</source>
+        <translation>Blue Team</translation>
+    </message>
+    <message>
+        <source>成员</source>
+        <translation>Members</translation>
+    </message>
+    <message>
+        <source>空位</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>无法识别</source>
+        <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>玩家</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>房主</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>人机</source>
+        <translation>Bot</translation>
+    </message>
+    <message>
+        <source>人机 · %1</source>
+        <translation>Bot · %1</translation>
+    </message>
+    <message>
+        <source>英雄 %1</source>
+        <translation>Champion %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 位未列出</source>
+        <translation>
+            <numerusform>%n other not listed</numerusform>
+            <numerusform>%n others not listed</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>LockFileReader</name>
+    <message>
+        <source>请检查游戏是否正在运行并重试.
+如游戏已启动依旧无法获取请重启软件或大厅客户端!</source>
+        <translation>Check that the game is running and try again.
+If the game is running and this still fails, restart this program or the League client.</translation>
+    </message>
+    <message>
+        <source>文件打开失败!请检查路径并重试!</source>
+        <translation>Could not open the lockfile: check the path and try again.</translation>
+    </message>
+    <message>
+        <source>获取失败，请检查游戏是否正在运行！</source>
+        <translation>Could not read the client&apos;s lockfile: check that the game is running.</translation>
+    </message>
+    <message>
+        <source>错误!</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>自动获取路径</source>
         <translation>Find automatically</translation>
@@ -251,16 +433,8 @@
         <translation>Level:</translation>
     </message>
     <message>
-        <source>0</source>
-        <translation>0</translation>
-    </message>
-    <message>
         <source>经验:</source>
         <translation>XP:</translation>
-    </message>
-    <message>
-        <source>0 / 0</source>
-        <translation>0 / 0</translation>
     </message>
     <message>
         <source>根据Json创建房间</source>
@@ -295,14 +469,6 @@
         <translation>+0</translation>
     </message>
     <message>
-        <source>+1</source>
-        <translation>+1</translation>
-    </message>
-    <message>
-        <source>+10</source>
-        <translation>+10</translation>
-    </message>
-    <message>
         <source>当前ID</source>
         <translation>Current ID</translation>
     </message>
@@ -317,6 +483,37 @@
     <message>
         <source>关于</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>……（回复过长，共 %1 个字符，此处只显示前 %2 个）</source>
+        <translation>… (reply too long: %1 characters, only the first %2 shown)</translation>
+    </message>
+    <message>
+        <source>警告!</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>错误!</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>未能获取到正确的召唤师信息，请联系作者！</source>
+        <translation>Could not get valid summoner info: please contact the author.</translation>
+    </message>
+    <message numerus="yes">
+        <source>人机难度：客户端提供 %n 种</source>
+        <translation>
+            <numerusform>Bot difficulty: the client offers %n choice</numerusform>
+            <numerusform>Bot difficulty: the client offers %n choices</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>请先获取召唤师信息在进行创建！</source>
+        <translation>Get the summoner info before creating a lobby.</translation>
+    </message>
+    <message>
+        <source>请先开启游戏再获取召唤师信息！</source>
+        <translation>Start the game before getting the summoner info.</translation>
     </message>
 </context>
 <context>
@@ -435,6 +632,19 @@
     <message>
         <source>已读取召唤师：%1（等级 %2）</source>
         <translation>Summoner read: %1 (level %2)</translation>
+    </message>
+    <message>
+        <source>无法读取游戏客户端的 lockfile：其内容不是“名称:进程:端口:密码:协议”的格式（文件改变后将再次读取）</source>
+        <translation>Cannot read the game client&apos;s lockfile: it is not in the form &quot;name:process:port:password:protocol&quot; (it is read again when it changes)</translation>
+    </message>
+    <message>
+        <source>无法读取游戏客户端的 lockfile：文件无法打开，文件改变后将再次读取</source>
+        <translation>Cannot read the game client&apos;s lockfile: it cannot be opened; it is read again when it changes</translation>
+    </message>
+    <message>
+        <source>无法读取游戏客户端的 lockfile：文件无法打开（%1），文件改变后将再次读取</source>
+        <extracomment>%1: why the system could not open the file, in its own words.</extracomment>
+        <translation>Cannot read the game client&apos;s lockfile: it cannot be opened (%1); it is read again when it changes</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,42 @@
     </message>
 </context>
 <context>
+    <name>BotDifficulty</name>
+    <message>
+        <source>教程</source>
+        <translation>教學</translation>
+    </message>
+    <message>
+        <source>入门</source>
+        <translation>入門</translation>
+    </message>
+    <message>
+        <source>新手</source>
+        <translation>新手</translation>
+    </message>
+    <message>
+        <source>一般</source>
+        <translation>中等</translation>
+    </message>
+    <message>
+        <source>困难</source>
+        <translation>困難</translation>
+    </message>
+    <message>
+        <source>极难</source>
+        <translation>極難</translation>
+    </message>
+    <message>
+        <source>末日人机</source>
+        <translation>末日人機</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <extracomment>A difficulty&apos;s name, then the client&apos;s own name of it (&quot;RSBEGINNER&quot;).</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+</context>
+<context>
     <name>BotFillOutcome</name>
     <message>
         <source>无法添加人机：%1</source>
@@ -96,7 +132,9 @@
     </message>
     <message>
         <source>%1；%2</source>
-        <extracomment>The bots that joined, then what went wrong after them.</extracomment>
+        <extracomment>The bots that joined, then what went wrong after them.
+----------
+The bots that joined, then why the rest did not.</extracomment>
         <translation>%1；%2</translation>
     </message>
     <message>
@@ -124,10 +162,6 @@
         <translation>房間已滿</translation>
     </message>
     <message>
-        <source>没有选择人机的难度</source>
-        <translation>沒有選擇人機的難度</translation>
-    </message>
-    <message>
         <source>客户端没有可用的“%1”难度人机</source>
         <translation>用戶端沒有可用的「%1」難度人機</translation>
     </message>
@@ -142,6 +176,28 @@
     <message>
         <source>未能读取可选的人机：%1</source>
         <translation>未能讀取可選的人機：%1</translation>
+    </message>
+    <message>
+        <source>已停止添加人机：房间已关闭或已更换</source>
+        <translation>已停止加入人機：房間已關閉或已更換</translation>
+    </message>
+    <message>
+        <source>客户端没有提供可用的人机</source>
+        <translation>用戶端沒有提供可用的人機</translation>
+    </message>
+    <message>
+        <source>已停止添加人机：房间已关闭或已更换</source>
+        <comment>after the bots that joined</comment>
+        <translation>已停止加入人機：房間已關閉或已更換</translation>
+    </message>
+</context>
+<context>
+    <name>ClientDiscovery</name>
+    <message>
+        <source>无法读取游戏客户端（LeagueClientUx.exe）的启动参数：没有权限。
+游戏客户端以管理员身份运行时，请以管理员身份运行本程序，然后重试。</source>
+        <translation>無法讀取遊戲用戶端（LeagueClientUx.exe）的啟動參數：沒有權限。
+遊戲用戶端以系統管理員身分執行時，請以系統管理員身分執行本程式，然後重試。</translation>
     </message>
 </context>
 <context>
@@ -210,11 +266,136 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>GameflowPhase</name>
     <message>
-        <source>MainWindow</source>
-        <translation>MainWindow</translation>
+        <source>房间中</source>
+        <translation>房間中</translation>
     </message>
+    <message>
+        <source>正在匹配</source>
+        <translation>正在配對</translation>
+    </message>
+    <message>
+        <source>等待接受对局</source>
+        <translation>等待接受對戰</translation>
+    </message>
+    <message>
+        <source>英雄选择中</source>
+        <translation>英雄選擇中</translation>
+    </message>
+    <message>
+        <source>游戏启动中</source>
+        <translation>遊戲啟動中</translation>
+    </message>
+    <message>
+        <source>游戏中</source>
+        <translation>遊戲中</translation>
+    </message>
+    <message>
+        <source>等待重新连接</source>
+        <translation>等待重新連線</translation>
+    </message>
+    <message>
+        <source>对局结束</source>
+        <translation>對戰結束</translation>
+    </message>
+    <message>
+        <source>游戏异常结束</source>
+        <translation>遊戲異常結束</translation>
+    </message>
+</context>
+<context>
+    <name>LobbyPanel</name>
+    <message>
+        <source>房间</source>
+        <translation>房間</translation>
+    </message>
+    <message>
+        <source>未在房间中</source>
+        <translation>未在房間中</translation>
+    </message>
+    <message>
+        <source>自定义房间</source>
+        <translation>自訂房間</translation>
+    </message>
+    <message>
+        <source>自定义房间：%1</source>
+        <translation>自訂房間：%1</translation>
+    </message>
+    <message>
+        <source>队列 %1</source>
+        <translation>列隊 %1</translation>
+    </message>
+    <message>
+        <source>红色方</source>
+        <translation>紅色方</translation>
+    </message>
+    <message>
+        <source>蓝色方</source>
+        <translation>藍色方</translation>
+    </message>
+    <message>
+        <source>成员</source>
+        <translation>成員</translation>
+    </message>
+    <message>
+        <source>空位</source>
+        <translation>空位</translation>
+    </message>
+    <message>
+        <source>无法识别</source>
+        <translation>無法辨識</translation>
+    </message>
+    <message>
+        <source>玩家</source>
+        <translation>玩家</translation>
+    </message>
+    <message>
+        <source>房主</source>
+        <translation>房主</translation>
+    </message>
+    <message>
+        <source>人机</source>
+        <translation>人機</translation>
+    </message>
+    <message>
+        <source>人机 · %1</source>
+        <translation>人機 · %1</translation>
+    </message>
+    <message>
+        <source>英雄 %1</source>
+        <translation>英雄 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 位未列出</source>
+        <translation>
+            <numerusform>另有 %n 位未列出</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>LockFileReader</name>
+    <message>
+        <source>请检查游戏是否正在运行并重试.
+如游戏已启动依旧无法获取请重启软件或大厅客户端!</source>
+        <translation>請檢查遊戲是否正在執行並重試.
+如遊戲已啟動依舊無法取得，請重新啟動本軟體或大廳用戶端!</translation>
+    </message>
+    <message>
+        <source>文件打开失败!请检查路径并重试!</source>
+        <translation>檔案開啟失敗!請檢查路徑並重試!</translation>
+    </message>
+    <message>
+        <source>获取失败，请检查游戏是否正在运行！</source>
+        <translation>取得失敗，請檢查遊戲是否正在執行！</translation>
+    </message>
+    <message>
+        <source>错误!</source>
+        <translation>錯誤!</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>自动获取路径</source>
         <translation>自動取得路徑</translation>
@@ -248,16 +429,8 @@
         <translation>等級:</translation>
     </message>
     <message>
-        <source>0</source>
-        <translation>0</translation>
-    </message>
-    <message>
         <source>经验:</source>
         <translation>經驗:</translation>
-    </message>
-    <message>
-        <source>0 / 0</source>
-        <translation>0 / 0</translation>
     </message>
     <message>
         <source>根据Json创建房间</source>
@@ -292,14 +465,6 @@
         <translation>不遞增</translation>
     </message>
     <message>
-        <source>+1</source>
-        <translation>+1</translation>
-    </message>
-    <message>
-        <source>+10</source>
-        <translation>+10</translation>
-    </message>
-    <message>
         <source>当前ID</source>
         <translation>目前ID</translation>
     </message>
@@ -314,6 +479,36 @@
     <message>
         <source>关于</source>
         <translation>關於</translation>
+    </message>
+    <message>
+        <source>……（回复过长，共 %1 个字符，此处只显示前 %2 个）</source>
+        <translation>……（回應過長，共 %1 個字元，此處只顯示前 %2 個）</translation>
+    </message>
+    <message>
+        <source>警告!</source>
+        <translation>警告!</translation>
+    </message>
+    <message>
+        <source>错误!</source>
+        <translation>錯誤!</translation>
+    </message>
+    <message>
+        <source>未能获取到正确的召唤师信息，请联系作者！</source>
+        <translation>未能取得正確的召喚師資訊，請聯絡作者！</translation>
+    </message>
+    <message numerus="yes">
+        <source>人机难度：客户端提供 %n 种</source>
+        <translation>
+            <numerusform>人機難度：用戶端提供 %n 種</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>请先获取召唤师信息在进行创建！</source>
+        <translation>請先取得召喚師資訊再建立房間！</translation>
+    </message>
+    <message>
+        <source>请先开启游戏再获取召唤师信息！</source>
+        <translation>請先開啟遊戲再取得召喚師資訊！</translation>
     </message>
 </context>
 <context>
@@ -432,6 +627,19 @@
     <message>
         <source>已读取召唤师：%1（等级 %2）</source>
         <translation>已讀取召喚師：%1（等級 %2）</translation>
+    </message>
+    <message>
+        <source>无法读取游戏客户端的 lockfile：其内容不是“名称:进程:端口:密码:协议”的格式（文件改变后将再次读取）</source>
+        <translation>無法讀取遊戲用戶端的 lockfile：其內容不是「名稱:處理程序:連接埠:密碼:協定」的格式（檔案變更後將再次讀取）</translation>
+    </message>
+    <message>
+        <source>无法读取游戏客户端的 lockfile：文件无法打开，文件改变后将再次读取</source>
+        <translation>無法讀取遊戲用戶端的 lockfile：檔案無法開啟，檔案變更後將再次讀取</translation>
+    </message>
+    <message>
+        <source>无法读取游戏客户端的 lockfile：文件无法打开（%1），文件改变后将再次读取</source>
+        <extracomment>%1: why the system could not open the file, in its own words.</extracomment>
+        <translation>無法讀取遊戲用戶端的 lockfile：檔案無法開啟（%1），檔案變更後將再次讀取</translation>
     </message>
 </context>
 <context>
