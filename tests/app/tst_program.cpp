@@ -88,7 +88,7 @@ void TestProgram::wholeSession()
     env.insert(QStringLiteral("VANTOREL_DRIVER_SCREENSHOT"), screenshot);
     const DrivenRun run = runProgram(QStringLiteral("session"), env);
 
-    verifySession(run, client.exePath(), client.requests());
+    verifySession(run, client.exePath(), sessionRecord(client.recordPath()));
     if (QTest::currentTestFailed())
         return;
 

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -22,6 +24,7 @@
 #include <cstdio>
 
 #include "modalanswerer.h"
+#include "ui/lobbypanel.h"
 #include "ui/queuespanel.h"
 
 namespace {
@@ -107,6 +110,38 @@ QString queuePanelState(QWidget *window)
     case QueuesPanel::ClientState::None: break;
     }
     return QStringLiteral("none");
+}
+
+// The rows the lobby panel shows, one array per list (0: team 100 or the
+// members, 1: team 200), each row its name and its mark.
+QJsonArray lobbyRows(QWidget *window)
+{
+    QJsonArray lists;
+    for (int list = 0; list < 2; ++list) {
+        QJsonArray rows;
+        for (int row = 0;; ++row) {
+            const auto *name = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyName_%1_%2").arg(list).arg(row));
+            const auto *mark = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyMark_%1_%2").arg(list).arg(row));
+            if (!name || !name->isVisible())
+                break;
+            rows.append(QJsonObject{{QStringLiteral("name"), name->text()},
+                                    {QStringLiteral("mark"), mark && mark->isVisible() ? mark->text() : QString()}});
+        }
+        lists.append(rows);
+    }
+    return lists;
+}
+
+// The object name of the lobby panel's row that shows `name`; empty when
+// none does.
+QString rowShowing(QWidget *window, const QString &name)
+{
+    const auto labels = window->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lbl_lobbyName_\\d+_\\d+$")));
+    for (const QLabel *label : labels) {
+        if (label->isVisible() && label->text() == name)
+            return label->objectName();
+    }
+    return QString();
 }
 
 } // namespace
@@ -320,9 +355,14 @@ void ProgramDriver::holdUntil(const QString &file)
     // Where the window and a few of its parts are on the screen, in the
     // screen's own pixels, so that a picture of the screen can be read.
     QMainWindow *window = mainWindow();
+    // What changed last is painted now; wine puts a window's new pixels on
+    // the X display a moment after Qt hands them over.
+    window->repaint();
+    QTest::qWait(300);
     const qreal ratio = window->devicePixelRatioF();
     QJsonObject widgets;
-    for (const char *name : {"centralwidget", "btn_getSummonerInfo", "lbl_title_level", "lbl_name", "textEdit_result"}) {
+    for (const char *name : {"centralwidget", "btn_getSummonerInfo", "lbl_title_level", "lbl_name", "textEdit_result",
+                             "lbl_outcome", "widget_lobby"}) {
         const QWidget *widget = child<QWidget>(window, name);
         const QRectF onScreen(QPointF(widget->mapToGlobal(QPoint(0, 0))) * ratio, QSizeF(widget->size()) * ratio);
         widgets.insert(QLatin1String(name), rectArray(onScreen.toAlignedRect()));
@@ -345,12 +385,47 @@ void ProgramDriver::createLobbies()
     pressAndWaitForResult("btn_createFromQueueId");
 
     pressAndWaitForResult("btn_create5V5Tutorial");
+    waitForFriend(qEnvironmentVariable("VANTOREL_DRIVER_FRIEND"));
     // Its empty seats filled, at the difficulty the choice shows once the
     // client has said which it offers.
     QComboBox *difficulty = child<QComboBox>(window, "cbox_botDifficulty");
     const bool offered = QTest::qWaitFor([difficulty] { return difficulty->count() > 0; }, waitMs);
     Q_UNUSED(offered)
     pressAndWaitForResult("btn_fillBots");
+    reportFilledLobby();
+}
+
+// A friend whom the client seats in the practice lobby a little after it
+// was made: the lobby's event brings a person the window knows only by
+// puuid, and the panel shows their Riot ID once the window has read it.
+// Reported once it shows, or when it has not within a few seconds.
+void ProgramDriver::waitForFriend(const QString &riotId)
+{
+    if (riotId.isEmpty())
+        return;
+    QMainWindow *window = mainWindow();
+    QElapsedTimer waited;
+    waited.start();
+    const bool shown = QTest::qWaitFor([&] { return !rowShowing(window, riotId).isEmpty(); }, waitMs);
+    report({{QStringLiteral("friend"), riotId},
+            {QStringLiteral("shown"), shown},
+            {QStringLiteral("afterMs"), qint64(waited.elapsed())},
+            {QStringLiteral("row"), rowShowing(window, riotId)},
+            {QStringLiteral("phase"), child<QLabel>(window, "lbl_phase")->text()},
+            {QStringLiteral("lobby"), lobbyRows(window)}});
+}
+
+// The lobby panel once the bots' events have seated each of them (or after
+// a few seconds): every seat taken.
+void ProgramDriver::reportFilledLobby()
+{
+    QMainWindow *window = mainWindow();
+    const auto *panel = window->findChild<LobbyPanel *>();
+    static_cast<void>(QTest::qWaitFor([window] { return rowShowing(window, LobbyPanel::emptySeatText()).isEmpty(); }, waitMs));
+    report({{QStringLiteral("filledLobby"), panel && panel->state() == LobbyPanel::State::Lobby},
+            {QStringLiteral("status"), child<QLabel>(window, "lbl_lobbyStatus")->text()},
+            {QStringLiteral("phase"), child<QLabel>(window, "lbl_phase")->text()},
+            {QStringLiteral("lobby"), lobbyRows(window)}});
 }
 
 void ProgramDriver::run()
@@ -381,8 +456,8 @@ void ProgramDriver::run()
         QTest::qWait(100);
         reportFit(QStringLiteral("session"));
         saveScreenshot(qEnvironmentVariable("VANTOREL_DRIVER_SCREENSHOT"));
-        holdUntil(qEnvironmentVariable("VANTOREL_DRIVER_HOLD"));
         createLobbies();
+        holdUntil(qEnvironmentVariable("VANTOREL_DRIVER_HOLD"));
     }
     mainWindow()->close();
 }

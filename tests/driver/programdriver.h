@@ -19,7 +19,11 @@ class QMainWindow;
 //             for the queue panel to show the client's queue list (or that
 //             it could not be read), create the three lobbies and fill the
 //             practice lobby's seats with bots, the JSON
-//             one from VANTOREL_DRIVER_JSON; with VANTOREL_DRIVER_SCREENSHOT
+//             one from VANTOREL_DRIVER_JSON, and report the lobby panel's
+//             rows then; with VANTOREL_DRIVER_FRIEND set to a Riot ID,
+//             wait before the fill for the lobby panel to show that person,
+//             whom the client seats in the practice lobby, and report it;
+//             with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read and
 //             report the labels and buttons it shows cut off, and report
 //             where the window lies on the screen (as `fit` does)
@@ -33,8 +37,8 @@ class QMainWindow;
 // may start after the program.
 // VANTOREL_DRIVER_OUTPUT names a file for the report instead of standard
 // output, which a GUI program under wine lacks. With VANTOREL_DRIVER_HOLD
-// set to a file, the session pauses after the summoner read, its window
-// up, until that file exists: time for a screenshot from outside.
+// set to a file, the session pauses at its end, its window up with the
+// filled lobby, until that file exists: time for a screenshot from outside.
 class ProgramDriver : public QObject
 {
     Q_OBJECT
@@ -58,6 +62,8 @@ private:
     void saveScreenshot(const QString &file);
     void holdUntil(const QString &file);
     void createLobbies();
+    void waitForFriend(const QString &riotId);
+    void reportFilledLobby();
 
     QString scenario;
     QFile output;

@@ -85,6 +85,12 @@ inline QByteArray bodyOf(const QJsonObject &request)
     return QByteArray::fromBase64(request.value(QStringLiteral("body")).toString().toLatin1());
 }
 
+// What a message on the event stream carried, as the record keeps it.
+inline QByteArray messageOf(const QJsonObject &line)
+{
+    return QByteArray::fromBase64(line.value(QStringLiteral("message")).toString().toLatin1());
+}
+
 // The JSON lobby of a session, with a Chinese lobby name and a Latin-1 letter.
 inline QByteArray sessionJson()
 {
@@ -94,11 +100,45 @@ inline QByteArray sessionJson()
         "\"isCustom\":true}");
 }
 
+// The simulated client's whole record of a session (its --record file):
+// the requests, challenged ones too, and the messages of the event stream.
+// The window closes its stream as the program ends, and the client records
+// that close frame a moment later: the record is read once it holds it, or
+// after a few seconds.
+inline QList<QJsonObject> sessionRecord(const QString &recordPath)
+{
+    const auto closed = [&recordPath] {
+        QFile file(recordPath);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"frame\":\"close\"");
+    };
+    static_cast<void>(QTest::qWaitFor(closed, 5000));
+    QList<QJsonObject> lines;
+    QFile file(recordPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                lines.append(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return lines;
+}
+
+// A request of the record as "METHOD target status".
+inline QString requestLine(const QJsonObject &request)
+{
+    return request.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+        + request.value(QStringLiteral("target")).toString() + QLatin1Char(' ')
+        + QString::number(request.value(QStringLiteral("status")).toInt());
+}
+
 // A session against the client at `clientExe` as the program lists it: the
 // about box alone, that client chosen, its summoner read, the queue number
-// stepped, and what the client received (its authorised `requests`), byte
-// for byte. Check QTest::currentTestFailed() after the call.
-inline void verifySession(const DrivenRun &run, const QString &clientExe, const QList<QJsonObject> &requests)
+// stepped, and what the client received (its whole `record`,
+// sessionRecord()), byte for byte. With `friendPuuid`, a friend took a seat
+// in the practice lobby before the fill, and the window read their Riot ID.
+// Check QTest::currentTestFailed() after the call.
+inline void verifySession(const DrivenRun &run, const QString &clientExe, const QList<QJsonObject> &record,
+                          const QString &friendPuuid = QString())
 {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.with(QStringLiteral("box")).size(), 1);
@@ -132,36 +172,73 @@ inline void verifySession(const DrivenRun &run, const QString &clientExe, const 
     for (const QJsonObject &step : {summoner, fromJson, byId, practice})
         QCOMPARE(textOf(step, "outcomeTone"), QStringLiteral("success"));
 
-    // The fill: nine bots, four on the user's team and five on the other,
-    // at the easiest difficulty on offer, which the choice then shows.
+    // The fill: every empty seat, four on the user's team (three beside a
+    // friend) and five on the other, at the easiest difficulty on offer,
+    // which the choice then shows.
+    const int ownBots = friendPuuid.isEmpty() ? 4 : 3;
     const QJsonObject fill = run.step(QStringLiteral("btn_fillBots"));
-    QCOMPARE(textOf(fill, "outcome"), QStringLiteral("已添加 9 个人机（入门）：己方 4 个，对方 5 个"));
+    QCOMPARE(textOf(fill, "outcome"), QStringLiteral("已添加 %1 个人机（入门）：己方 %2 个，对方 5 个").arg(ownBots + 5).arg(ownBots));
     QCOMPARE(textOf(fill, "outcomeTone"), QStringLiteral("success"));
     QVERIFY(textOf(fill, "result").contains(QStringLiteral("\"isBot\":true")));
 
-    // What the client received, by target, in order: the summoner read the
-    // window made by itself, the queue list after it, the three lobbies, the
-    // bots on offer after each custom lobby, and the fill's requests.
-    // Nothing else.
-    QStringList targets;
+    // What the client received: the requests that carried the credentials
+    // (a request the client challenged comes again with them), then the
+    // event stream's messages.
+    QList<QJsonObject> requests;
+    QList<QJsonObject> upgrades;
+    QList<QJsonObject> messages;
+    for (const QJsonObject &line : record) {
+        if (line.contains(QStringLiteral("stream")))
+            messages.append(line);
+        else if (line.value(QStringLiteral("upgrade")).toBool())
+            upgrades.append(line);
+        if (line.contains(QStringLiteral("method")) && line.value(QStringLiteral("authorised")).toBool())
+            requests.append(line);
+    }
+    // The stream opened first, at once with the credentials in its header:
+    // one upgrade, never challenged.
+    QCOMPARE(upgrades.size(), 1);
+    QVERIFY(!requests.isEmpty());
+    QCOMPARE(requests.first(), upgrades.first());
+    QCOMPARE(requestLine(requests.first()), QStringLiteral("GET / 101"));
+
+    const QString summonerRead = QStringLiteral("GET /lol-summoner/v1/current-summoner 200");
+    const QString queueList = QStringLiteral("GET /lol-game-queues/v1/queues 200");
+    const QString lobbyPost = QStringLiteral("POST /lol-lobby/v2/lobby 200");
+    const QString lobbyRead = QStringLiteral("GET /lol-lobby/v2/lobby 200");
+    const QString offer = QStringLiteral("GET /lol-lobby/v2/lobby/custom/available-bots 200");
+    const QString enabled = QStringLiteral("GET /lol-lobby/v2/lobby/custom/bots-enabled 200");
+    const QString addBot = QStringLiteral("POST /lol-lobby/v1/lobby/custom/bots 204");
+    QStringList lines;
     for (const QJsonObject &request : requests)
-        targets.append(textOf(request, "method") + QLatin1Char(' ') + textOf(request, "target"));
-    const QString summonerRead = QStringLiteral("GET /lol-summoner/v1/current-summoner");
-    const QString queueList = QStringLiteral("GET /lol-game-queues/v1/queues");
-    const QString lobbyPost = QStringLiteral("POST /lol-lobby/v2/lobby");
-    const QString lobbyRead = QStringLiteral("GET /lol-lobby/v2/lobby");
-    const QString offer = QStringLiteral("GET /lol-lobby/v2/lobby/custom/available-bots");
-    const QString enabled = QStringLiteral("GET /lol-lobby/v2/lobby/custom/bots-enabled");
-    const QString addBot = QStringLiteral("POST /lol-lobby/v1/lobby/custom/bots");
-    QStringList expected{summonerRead, queueList, lobbyPost, offer, lobbyPost, lobbyPost, offer, lobbyRead, enabled, offer};
-    for (int i = 0; i < 9; ++i)
+        lines.append(requestLine(request));
+
+    // Once subscribed, the window read the summoner, the lobby (there was
+    // none) and the game's phase, side by side, and the queue list once
+    // the summoner was read: those four in any order but that one.
+    QStringList opening = lines.mid(1, 4);
+    const int summonerAt = opening.indexOf(summonerRead);
+    QVERIFY2(summonerAt >= 0 && summonerAt < opening.indexOf(queueList), qPrintable(opening.join(QLatin1String(", "))));
+    opening.sort();
+    QStringList expectedOpening{summonerRead, queueList, QStringLiteral("GET /lol-lobby/v2/lobby 404"),
+                                QStringLiteral("GET /lol-gameflow/v1/gameflow-phase 200")};
+    expectedOpening.sort();
+    QCOMPARE(opening, expectedOpening);
+
+    // Then in order: the three lobbies, the bots on offer after each custom
+    // lobby, the friend's Riot ID once they joined, and the fill's requests.
+    // Nothing else: the lobby and the phase came as events.
+    QStringList expected{lobbyPost, offer, lobbyPost, lobbyPost, offer};
+    if (!friendPuuid.isEmpty())
+        expected.append(QStringLiteral("GET /lol-summoner/v2/summoners/puuid/%1 200").arg(friendPuuid));
+    expected << lobbyRead << enabled << offer;
+    for (int i = 0; i < ownBots + 5; ++i)
         expected.append(addBot);
     expected.append(lobbyRead);
-    QCOMPARE(targets, expected);
+    QCOMPARE(lines.mid(5), expected);
 
     QList<QJsonObject> lobbies;
     for (const QJsonObject &request : requests) {
-        QCOMPARE(request.value(QStringLiteral("status")).toInt(), textOf(request, "target").endsWith(QLatin1String("/bots")) ? 204 : 200);
         if (textOf(request, "method") != QLatin1String("POST"))
             continue;
         QCOMPARE(request.value(QStringLiteral("headers")).toObject().value(QStringLiteral("content-type")).toString(),
@@ -177,6 +254,29 @@ inline void verifySession(const DrivenRun &run, const QString &clientExe, const 
         "\"teamSize\":5\\},\"lobbyName\":\"Brenth Vantorel 5V5 PRACTICETOOL-\\d{1,5}\",\"lobbyPassword\":null\\},"
         "\"isCustom\":true\\}$"));
     QVERIFY2(practiceTool.match(QString::fromUtf8(bodyOf(lobbies.at(2)))).hasMatch(), bodyOf(lobbies.at(2)).constData());
+
+    // On the stream: one subscription to each resource the window follows
+    // (in any order: the client tells each topic's events apart), as WAMP
+    // text messages, and the close frame (1000, no reason) as the program
+    // ended. No other stream, nothing unsubscribed, nothing else sent.
+    QCOMPARE(messages.size(), 4);
+    QStringList topics;
+    for (const QJsonObject &message : messages.mid(0, 3)) {
+        QCOMPARE(message.value(QStringLiteral("stream")), messages.first().value(QStringLiteral("stream")));
+        QCOMPARE(textOf(message, "frame"), QStringLiteral("text"));
+        QCOMPARE(textOf(message, "wamp"), QStringLiteral("subscribe"));
+        const QString topic = textOf(message, "topic");
+        QCOMPARE(messageOf(message), QStringLiteral("[5,\"%1\"]").arg(topic).toUtf8());
+        topics.append(topic);
+    }
+    topics.sort();
+    QCOMPARE(topics, QStringList({QStringLiteral("OnJsonApiEvent_lol-gameflow_v1_gameflow-phase"),
+                                  QStringLiteral("OnJsonApiEvent_lol-lobby_v2_lobby"),
+                                  QStringLiteral("OnJsonApiEvent_lol-summoner_v1_current-summoner")}));
+    const QJsonObject close = messages.last();
+    QCOMPARE(close.value(QStringLiteral("stream")), messages.first().value(QStringLiteral("stream")));
+    QCOMPARE(textOf(close, "frame"), QStringLiteral("close"));
+    QCOMPARE(messageOf(close), QByteArray("\x03\xe8"));
 }
 
 #endif

@@ -20,7 +20,8 @@ cmake --build "$build_dir/windows-idle" --target idle >/dev/null
 
 vantorel_windows_names "$source_dir" "$build_dir"
 for built in "$VANTOREL_WINDOWS_FOLDER/vantorel.exe" "$VANTOREL_WINDOWS_SETUP" "$VANTOREL_WINDOWS_DRIVEN" \
-             "$VANTOREL_WINDOWS_PROBES/versioninfo.exe" "$VANTOREL_WINDOWS_IDLE"; do
+             "$VANTOREL_WINDOWS_PROBES/versioninfo.exe" "$VANTOREL_WINDOWS_PROBES/processid.exe" \
+             "$VANTOREL_WINDOWS_IDLE"; do
     [ -f "$built" ] || { echo "FAIL: $built was not built" >&2; exit 1; }
 done
 ls -l "$VANTOREL_WINDOWS_SETUP"

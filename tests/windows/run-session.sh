@@ -2,12 +2,14 @@
 # The Windows program under wine, end to end: runs tst_windowsprogram on an
 # X display of its own against the simulated client (session.sh), with the
 # idle LeagueClient.exe running under wine for the program's own process
-# search. The program is the folder a user unzips (built by
-# build-program.sh), copied into a folder whose name has a space and Chinese
-# characters, with the driven copy of the program added. The screen is a
-# 1080p one with a 72-pixel task bar, at DPI dots per inch (96 by default;
-# 144 is a Windows laptop at 150 %), which wine takes from its prefix's
-# LogPixels as Windows does from the display settings.
+# search and for the lockfile to name (tst_windowsprogram points it there).
+# A friend joins the practice lobby, and the window must show them, as the
+# client's event stream tells it. The program is the folder a user unzips
+# (built by build-program.sh), copied into a folder whose name has a space
+# and Chinese characters, with the driven copy of the program added. The
+# screen is a 1080p one with a 72-pixel task bar, at DPI dots per inch (96
+# by default; 144 is a Windows laptop at 150 %), which wine takes from its
+# prefix's LogPixels as Windows does from the display settings.
 #
 # With "no-lockfile", the client runs as the Chinese servers' build does,
 # without a lockfile, and the idle program also runs under wine as its

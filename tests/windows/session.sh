@@ -49,7 +49,8 @@ vantorel_chinese_windows() {
 # prefix of a Chinese Windows (vantorel_chinese_windows) with a CJK font, at DPI dots per inch (96: 100 %; 144: 150 %, set
 # as LogPixels, as Windows keeps the display's scale); and the simulated
 # client of BUILD running from "$VANTOREL_WORK/客户端 c" (a space and Chinese
-# characters in the name), its record in $VANTOREL_WORK/record.jsonl. The
+# characters in the name), its record in $VANTOREL_WORK/record.jsonl, its
+# friend (好友小明#0451) joining each lobby three seconds after it is made. The
 # idle Windows program waits there as LeagueClient.exe, not started: the
 # program's own process search lists it only once it runs under wine in the
 # same prefix. KIND "no-lockfile" starts the client as the Chinese servers'
@@ -80,8 +81,11 @@ vantorel_windows_session() {
 
     export VANTOREL_WINDOWS_CLIENT_DIR="$VANTOREL_WORK/客户端 c" \
         VANTOREL_WINDOWS_RECORD=$VANTOREL_WORK/record.jsonl
-    local options=()
-    [ "$kind" = no-lockfile ] && options=(--no-lockfile)
+    # A friend takes a seat in each lobby three seconds after it was made: the
+    # sessions' lobbies before the practice one are gone by then, and the
+    # session waits for them in that one.
+    local options=(--friend-joins 3)
+    [ "$kind" = no-lockfile ] && options+=(--no-lockfile)
     "$build_dir/tools/simulatedclient/simulated-client" --dir "$VANTOREL_WINDOWS_CLIENT_DIR" \
         --record "$VANTOREL_WINDOWS_RECORD" "${options[@]}" >"$VANTOREL_WORK/client.txt" &
     VANTOREL_PIDS+=($!)
@@ -89,7 +93,8 @@ vantorel_windows_session() {
         || vantorel_fail "the simulated client did not start"
     # The simulated client runs as LeagueClient.exe from that folder, a
     # Linux program that wine does not list. The idle Windows program takes
-    # the name (the running client keeps its own file).
+    # the name (the running client keeps its own file); once it runs, the
+    # tests make the lockfile name it (winesession.h).
     cp "$VANTOREL_WINDOWS_IDLE" "$VANTOREL_WINDOWS_CLIENT_DIR/.idle.exe"
     mv -f "$VANTOREL_WINDOWS_CLIENT_DIR/.idle.exe" "$VANTOREL_WINDOWS_CLIENT_DIR/LeagueClient.exe"
     if [ "$kind" = no-lockfile ]; then

@@ -1,9 +1,9 @@
 // The Windows program, cross-built, under wine: the driven copy's session
-// against the simulated client, the client's record byte for byte, and a
+// against the simulated client, a friend joining its practice lobby as the
+// client's event stream tells it, the client's record byte for byte, and a
 // picture of the real window on the X display. run-session.sh prepares wine,
 // the display and the client, and names them in the environment.
 
-#include "clientrecord.h"
 #include "drivenrun.h"
 #include "windowfit.h"
 #include "winesession.h"
@@ -54,6 +54,26 @@ int mostTextRunsInARow(const QImage &image, const QRect &rect)
     return most;
 }
 
+// How many of the rectangle's pixels have exactly this colour.
+int countOf(const QImage &image, const QRect &rect, QRgb colour)
+{
+    return qRound(shareOf(image, rect, colour) * rect.width() * rect.height());
+}
+
+// How many of the rectangle's pixels are green more than grey: the
+// success line's words, drawn smoothed into the window grey.
+int greenPixels(const QImage &image, const QRect &rect)
+{
+    int green = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            green += qGreen(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 40;
+        }
+    }
+    return green;
+}
+
 } // namespace
 
 class TestWindowsProgram : public QObject
@@ -84,14 +104,20 @@ void TestWindowsProgram::session()
     // As the program's own process search lists it: drive letter, backslashes.
     const QString clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
 
+    if (kind == QLatin1String("lockfile")) {
+        const QString pointed = pointLockfileAtStandIn(clientDir, qEnvironmentVariable("VANTOREL_WINDOWS_PROBES"));
+        QVERIFY2(pointed.isEmpty(), qPrintable(pointed));
+    }
+
     QProcess wine;
     wine.setProcessEnvironment(drivenSessionEnvironment(clientExe, output, goOn));
     wine.setProcessChannelMode(QProcess::ForwardedChannels);
     wine.start(QStringLiteral("wine"), {programDir + QStringLiteral("/vantorel-driven.exe")});
     QVERIFY(wine.waitForStarted());
 
-    // After the summoner read the session waits with its window up: the
-    // picture is taken off the X display, as a user would see the window.
+    // At its end the session waits with its window up, the practice lobby
+    // filled: the picture is taken off the X display, as a user would see
+    // the window.
     const auto holding = [&] {
         DrivenRun sofar;
         QFile file(output);
@@ -110,7 +136,7 @@ void TestWindowsProgram::session()
     QFile report(output);
     QVERIFY(report.open(QIODevice::ReadOnly));
     run.lines = DrivenRun::parse(report.readAll());
-    verifySession(run, clientExe, recordedRequests(record, true));
+    verifySessionWithFriend(run, clientExe, sessionRecord(record));
     if (QTest::currentTestFailed())
         return;
 
@@ -139,6 +165,15 @@ void TestWindowsProgram::session()
     QVERIFY2(shareOf(image, label, qRgb(58, 57, 58)) > 0.5, "window grey");
     QVERIFY2(shareOf(image, button, qRgb(76, 76, 76)) > 0.5, "button face");
     QVERIFY2(shareOf(image, pane, qRgb(31, 30, 31)) > 0.5, "field");
+    // The screen shows the session's end, not a frame before it: the fill's
+    // line in the success colour, and the lobby panel with both teams'
+    // headings, each marked with its side's colour at its left edge.
+    const int green = greenPixels(image, rectOf(widgets, "lbl_outcome", image));
+    qInfo("%d green pixels in the line of the last press", green);
+    QVERIFY2(green > 50, "the fill's line in the success colour");
+    const QRect lobby = rectOf(widgets, "widget_lobby", image);
+    QVERIFY2(countOf(image, lobby, qRgb(42, 130, 218)) > 20, "team 100's blue");
+    QVERIFY2(countOf(image, lobby, qRgb(214, 72, 62)) > 20, "team 200's red");
 }
 
 QTEST_GUILESS_MAIN(TestWindowsProgram)

@@ -7,7 +7,6 @@
 // client, and names them in the environment. The probes (tests/windows/
 // probes) are small Windows programs that read what Windows reads.
 
-#include "clientrecord.h"
 #include "drivenrun.h"
 #include "winesession.h"
 
@@ -392,8 +391,9 @@ void TestWindowsSetup::verifyShortcut(const QString &link, const QString &folder
 // program (with Qt Test's DLL, neither of them installed) runs from the
 // installed folder, on the installed Qt, plugins, OpenSSL and runtime, and
 // reads the summoner from the simulated client, which the program's own
-// process search finds as an idle LeagueClient.exe under wine. The two are
-// taken out again before the uninstall.
+// process search finds as an idle LeagueClient.exe under wine, and follows
+// its lobby on the event stream (Qt WebSockets, TLS). The two are taken out
+// again before the uninstall.
 void TestWindowsSetup::runDrivenSession(const QString &folder)
 {
     const QString driven = folder + QStringLiteral("/vantorel-driven.exe");
@@ -409,6 +409,8 @@ void TestWindowsSetup::runDrivenSession(const QString &folder)
     idle.start(QStringLiteral("wine"), {QStringLiteral("LeagueClient.exe"), windowsPath(ready)});
     QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(ready); }, 30000),
              "the idle LeagueClient.exe did not start under wine");
+    const QString pointed = pointLockfileAtStandIn(clientDir, env("VANTOREL_WINDOWS_PROBES"));
+    QVERIFY2(pointed.isEmpty(), qPrintable(pointed));
 
     const QString output = work.filePath(QStringLiteral("session.jsonl"));
     const QString clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
@@ -424,7 +426,7 @@ void TestWindowsSetup::runDrivenSession(const QString &folder)
     DrivenRun run;
     run.exitCode = wine.exitCode();
     run.lines = DrivenRun::parse(contentsOf(output));
-    verifySession(run, clientExe, recordedRequests(env("VANTOREL_WINDOWS_RECORD"), true));
+    verifySessionWithFriend(run, clientExe, sessionRecord(env("VANTOREL_WINDOWS_RECORD")));
     if (QTest::currentTestFailed())
         return;
     // The about box shows the version that the program file carries.

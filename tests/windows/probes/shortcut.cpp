@@ -12,8 +12,8 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <tlhelp32.h>
 
+#include "findprocess.h"
 #include "utf8.h"
 
 namespace {
@@ -67,27 +67,8 @@ bool load(const wchar_t *file, Link *link)
 // A running process of the program file `path`, or null.
 HANDLE findProcess(const std::wstring &path)
 {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return nullptr;
-    HANDLE found = nullptr;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-         more = Process32NextW(snapshot, &entry)) {
-        const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                           entry.th32ProcessID);
-        if (!process)
-            continue;
-        wchar_t image[MAX_PATH * 2];
-        DWORD size = MAX_PATH * 2;
-        if (QueryFullProcessImageNameW(process, 0, image, &size) && lstrcmpiW(image, path.c_str()) == 0)
-            found = process;
-        else
-            CloseHandle(process);
-    }
-    CloseHandle(snapshot);
-    return found;
+    const DWORD pid = findProcessId(path);
+    return pid ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid) : nullptr;
 }
 
 int open(const wchar_t *file, const Link &link)
