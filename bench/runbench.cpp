@@ -392,7 +392,15 @@ int countProcesses()
 
 // ---- 4. discovery
 
-void benchDiscovery()
+// Whether the paths a discovery printed ("path <path>" lines) hold the
+// client's; other programs on this machine may run clients of their own.
+bool foundClient(const QByteArray &output, const Client &client)
+{
+    const QByteArray path = QFile::encodeName(QFileInfo(client.dir).canonicalFilePath()) + "/LeagueClient.exe";
+    return output.split('\n').contains("path " + path);
+}
+
+void benchDiscovery(const Client &client)
 {
     // The idle crowd is killed by the destructor however this returns, and
     // by onSignal() on Ctrl-C.
@@ -402,8 +410,9 @@ void benchDiscovery()
     const int processes = countProcesses();
 
     const ChildRun inProcess = runChild({BENCH_DISCOVERY, QByteArray::number(discoveryCalls)});
-    if (inProcess.exitCode != 0 || number(inProcess.output, "found") != 1)
+    if (inProcess.exitCode != 0 || !foundClient(inProcess.output, client))
         fail(QStringLiteral("bench-discovery did not find the simulated client"));
+    const int clients = int(number(inProcess.output, "found"));
     std::vector<double> walks;
     for (const QByteArray &line : inProcess.output.split('\n')) {
         if (line.startsWith("walk "))
@@ -419,8 +428,8 @@ void benchDiscovery()
         const ChildRun pidof = runChild({"pidof", "LeagueClient.exe"});
         if (ours.exitCode != 0 || pgrep.exitCode != 0 || version.exitCode != 0 || pidof.exitCode != 0)
             fail(QStringLiteral("a discovery command failed"));
-        if (pgrep.output.trimmed().split('\n').size() != 1)
-            fail(QStringLiteral("pgrep did not find exactly the simulated client"));
+        if (!pgrep.output.split('\n').contains(QByteArray::number(clientPid)))
+            fail(QStringLiteral("pgrep did not find the simulated client"));
         oursWhole.push_back(ms(ours.wallNs));
         pgrepWhole.push_back(ms(pgrep.wallNs));
         pgrepExec.push_back(ms(version.wallNs));
@@ -430,8 +439,9 @@ void benchDiscovery()
 
     const double pgrepWalk = median(pgrepWhole) - median(pgrepExec);
     printFigure("discovery", median(walks), pgrepWalk, "ms");
-    std::printf("    %d processes in /proc (%d of them idle, started for this figure).\n",
-                processes, idleProcessCount);
+    std::printf("    %d processes in /proc (%d of them idle, started for this figure), %d client%s running\n"
+                "    (the simulated client, and those other programs on this machine run).\n",
+                processes, idleProcessCount, clients, clients == 1 ? "" : "s");
     note("ours: findClientPaths() in-process, its calls within a program's first seconds, when every");
     note("      process is new to it: a walk of /proc and one readlink of /proc/N/exe each (no command");
     note("      line read). Later looks walk only when a process started or ended: see look-500;");
@@ -882,7 +892,7 @@ int main(int argc, char *argv[])
         benchRequests(work, client);
         benchStartup();
         benchStartupOnDisplay();
-        benchDiscovery();
+        benchDiscovery(client);
         stopClient();
         benchGrowth(work);
         benchQueues();
