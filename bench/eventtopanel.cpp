@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,7 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -391,7 +393,7 @@ private:
             QCoreApplication::quit();
             return;
         }
-        QTimer::singleShot(pauseMs, [this] { make(); });
+        QTimer::singleShot(pauseMs, &timeout, [this] { make(); });
     }
 
     Client &client;
@@ -504,8 +506,9 @@ int runWindow(Client &client, int timed)
         if (!events.isAwaited() || panelShowsPerson(panel) != events.joining())
             return;
         events.seen(now);
-        paints.watch(panel); // rows made for this lobby among them
     });
+    // The rows of both teams were made when the window first showed the
+    // lobby, as its stream opened.
     paints.watch(panel);
     events.begin();
     return QCoreApplication::exec();
