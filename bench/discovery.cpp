@@ -3,6 +3,7 @@
 // the first), timed in the process. Prints one line per call, then what the last call found:
 //   walk <ns>
 //   found <number of paths>
+//   path <path>              one per path found
 //
 //   bench-discovery <calls>
 
@@ -25,5 +26,7 @@ int main(int argc, char *argv[])
         std::printf("walk %lld\n", static_cast<long long>(Measure::nowNs() - start));
     }
     std::printf("found %d\n", int(paths.size()));
+    for (const QString &path : paths)
+        std::printf("path %s\n", qPrintable(path));
     return 0;
 }

@@ -3,16 +3,17 @@
 // processes does. A ClientWatcher follows the client in the given folder,
 // with a ClientSession for each run of it, as the window has them: once
 // the session has read that client's summoner and queue list by itself,
-// as after the window's start, looks (lookNow(), what the window's timer
+// and opened its event stream and read the lobby and the game's phase, as
+// after the window's start, looks (lookNow(), what the window's timer
 // calls) and bare listings take turns, with the event loop running in
 // between; each turn ends with a readdir of /proc that reads no process's
 // file, the least a listing that reads only new processes would do. Prints
 //   look <ns>               one per look
 //   bare <ns> <processes>   one per bare listing, and the processes it saw
 //   ids <ns>                one per readdir alone
-//   requests <n>            lines the client's record gained from the first
-//                           look to a while after the last: requests that
-//                           reached it, from this program or any other
+//   requests <n>            requests the client's record gained from the
+//                           first look to a while after the last: those
+//                           that reached it, from this program or any other
 //   sent <answers> <runs>   meanwhile, answers this program's client API got
 //                           and the runs of the client it began to follow:
 //                           what it sent, whatever other programs did
@@ -109,6 +110,16 @@ void timeProcessIds()
     std::printf("ids %lld\n", static_cast<long long>(Measure::nowNs() - start));
 }
 
+// Lines of the client's record that are requests: a message over the
+// event stream names its stream.
+int requestLines(const QByteArray &lines)
+{
+    int requests = 0;
+    for (const QByteArray &line : lines.split('\n'))
+        requests += !line.isEmpty() && !line.contains("\"stream\":");
+    return requests;
+}
+
 [[noreturn]] void fail(const char *why)
 {
     std::printf("error %s\n", why);
@@ -149,6 +160,7 @@ int main(int argc, char *argv[])
     int answers = 0;
     int runs = 0;
     int turn = 0;
+    bool queuesRead = false;
     std::unique_ptr<ClientSession> session;
     std::function<void()> next = [&] {
         // Each side goes first every other turn: the one that walks /proc
@@ -167,7 +179,7 @@ int main(int argc, char *argv[])
         }
         QTimer::singleShot(settleMs, [&] {
             record.seek(recordAtStart);
-            std::printf("requests %d\n", int(record.readAll().count('\n')));
+            std::printf("requests %d\n", requestLines(record.readAll()));
             std::printf("sent %d %d\n", answers, runs);
             const bool followed = watcher.exePath() == clientExe && session
                 && session->phase() == ClientSession::Phase::Ready;
@@ -183,10 +195,12 @@ int main(int argc, char *argv[])
         QObject::connect(session.get(), &ClientSession::lobbyAnswered, countAnswer);
         QObject::connect(session.get(), &ClientSession::queuesFailed, countAnswer);
         QObject::connect(session.get(), &ClientSession::queuesFailed, [] { fail("the queue list was not read"); });
-        QObject::connect(session.get(), &ClientSession::queuesRead, [&] {
-            ++answers;
-            if (recordAtStart >= 0)
-                return; // read again: the record tells
+        // The looks begin once the queue list is read and the event
+        // stream is open, with the lobby and the game's phase read.
+        const auto beginOnceRead = [&] {
+            if (recordAtStart >= 0 || !queuesRead || !session->isStreamOpen()
+                || session->lobbyState() == ClientSession::LobbyState::Unknown || session->gameflowPhase().isEmpty())
+                return;
             // What the client was asked until now is that read.
             giveUp.stop();
             recordAtStart = record.size();
@@ -196,7 +210,14 @@ int main(int argc, char *argv[])
             // a few seconds: the /proc source reads the names of processes
             // new to it on every look for their first seconds.
             QTimer::singleShot(settlingMs, next);
+        };
+        QObject::connect(session.get(), &ClientSession::queuesRead, [&, beginOnceRead] {
+            ++answers;
+            queuesRead = true;
+            beginOnceRead();
         });
+        QObject::connect(session.get(), &ClientSession::lobbyChanged, beginOnceRead);
+        QObject::connect(session.get(), &ClientSession::gameflowPhaseChanged, beginOnceRead);
         session->start();
     };
     QObject::connect(&watcher, &ClientWatcher::runStarted, follow);

@@ -1,10 +1,11 @@
 // Runs every benchmark of the program beside the tool a user would reach for
 // and prints, per figure, "name: ours X, peer Y, ratio Z" (medians; both
 // sides measured in this run, taking turns), then the growth lines, the
-// queue list's figure and the cost of following the client: one look for
-// clients, and the program's CPU time while it idles.
+// queue list's figure, a lobby event's way to the window's lobby panel and
+// the cost of following the client: one look for clients, and the
+// program's CPU time while it idles with the client's event stream open.
 //
-//   vantorel-bench <work folder>
+//   vantorel-bench <work folder> [following|event-to-panel]
 //
 // The work folder holds the simulated clients' folders, curl's list of URLs,
 // the growth bench's lockfiles and the record of the requests that reached
@@ -59,6 +60,9 @@ const int crowdSettlingS = 6;
 const int idleSeconds = 60;
 const double idleGoalPercent = 0.1;
 const double frameMs = 16;
+const int lobbyEvents = 300;
+// The window shows what changes in the client within half a second.
+const double lobbyGoalMs = 500;
 const QByteArray offscreen = "QT_QPA_PLATFORM=offscreen";
 const QByteArray xcb = "QT_QPA_PLATFORM=xcb";
 // The leanest window Qt's xcb platform shows: without its OpenGL
@@ -388,7 +392,15 @@ int countProcesses()
 
 // ---- 4. discovery
 
-void benchDiscovery()
+// Whether the paths a discovery printed ("path <path>" lines) hold the
+// client's; other programs on this machine may run clients of their own.
+bool foundClient(const QByteArray &output, const Client &client)
+{
+    const QByteArray path = QFile::encodeName(QFileInfo(client.dir).canonicalFilePath()) + "/LeagueClient.exe";
+    return output.split('\n').contains("path " + path);
+}
+
+void benchDiscovery(const Client &client)
 {
     // The idle crowd is killed by the destructor however this returns, and
     // by onSignal() on Ctrl-C.
@@ -398,8 +410,9 @@ void benchDiscovery()
     const int processes = countProcesses();
 
     const ChildRun inProcess = runChild({BENCH_DISCOVERY, QByteArray::number(discoveryCalls)});
-    if (inProcess.exitCode != 0 || number(inProcess.output, "found") != 1)
+    if (inProcess.exitCode != 0 || !foundClient(inProcess.output, client))
         fail(QStringLiteral("bench-discovery did not find the simulated client"));
+    const int clients = int(number(inProcess.output, "found"));
     std::vector<double> walks;
     for (const QByteArray &line : inProcess.output.split('\n')) {
         if (line.startsWith("walk "))
@@ -415,8 +428,8 @@ void benchDiscovery()
         const ChildRun pidof = runChild({"pidof", "LeagueClient.exe"});
         if (ours.exitCode != 0 || pgrep.exitCode != 0 || version.exitCode != 0 || pidof.exitCode != 0)
             fail(QStringLiteral("a discovery command failed"));
-        if (pgrep.output.trimmed().split('\n').size() != 1)
-            fail(QStringLiteral("pgrep did not find exactly the simulated client"));
+        if (!pgrep.output.split('\n').contains(QByteArray::number(clientPid)))
+            fail(QStringLiteral("pgrep did not find the simulated client"));
         oursWhole.push_back(ms(ours.wallNs));
         pgrepWhole.push_back(ms(pgrep.wallNs));
         pgrepExec.push_back(ms(version.wallNs));
@@ -426,8 +439,9 @@ void benchDiscovery()
 
     const double pgrepWalk = median(pgrepWhole) - median(pgrepExec);
     printFigure("discovery", median(walks), pgrepWalk, "ms");
-    std::printf("    %d processes in /proc (%d of them idle, started for this figure).\n",
-                processes, idleProcessCount);
+    std::printf("    %d processes in /proc (%d of them idle, started for this figure), %d client%s running\n"
+                "    (the simulated client, and those other programs on this machine run).\n",
+                processes, idleProcessCount, clients, clients == 1 ? "" : "s");
     note("ours: findClientPaths() in-process, its calls within a program's first seconds, when every");
     note("      process is new to it: a walk of /proc and one readlink of /proc/N/exe each (no command");
     note("      line read). Later looks walk only when a process started or ended: see look-500;");
@@ -532,14 +546,18 @@ void benchQueues()
 // ---- 7. following the client
 
 // What the simulated client's record holds from byte `from` to byte `to`
-// (its end when -1): every request, and those past its credentials check
-// by what they asked.
+// (its end when -1): the HTTP requests, those past its credentials check by
+// what they asked, and the event stream's upgrades and messages.
 struct Recorded
 {
-    int all = 0;
+    int requests = 0; // HTTP requests, checked or not, upgrades among them
     int summonerReads = 0;
     int queueReads = 0;
-    int others = 0; // anything but the GETs of a read, checked or not
+    int lobbyReads = 0;
+    int phaseReads = 0;
+    int streamsOpened = 0; // upgrades answered 101
+    int subscriptions = 0;
+    int streamMessages = 0; // anything the program sent over a stream, a close frame among them
 };
 
 Recorded recorded(const QString &path, qint64 from, qint64 to = -1)
@@ -552,16 +570,29 @@ Recorded recorded(const QString &path, qint64 from, qint64 to = -1)
     for (const QByteArray &line : lines.split('\n')) {
         if (line.isEmpty())
             continue;
-        const QJsonObject request = QJsonDocument::fromJson(line).object();
-        const QString target = request.value(QStringLiteral("target")).toString();
-        const bool read = request.value(QStringLiteral("method")).toString() == QStringLiteral("GET")
-            && (target == QStringLiteral("/lol-summoner/v1/current-summoner")
-                || target == QStringLiteral("/lol-game-queues/v1/queues"));
-        ++recorded.all;
-        if (!read)
-            ++recorded.others;
-        else if (request.value(QStringLiteral("authorised")).toBool())
-            ++(target.startsWith(QStringLiteral("/lol-summoner/")) ? recorded.summonerReads : recorded.queueReads);
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        // A message over a stream names the stream; a request does not.
+        if (entry.contains(QStringLiteral("stream"))) {
+            ++recorded.streamMessages;
+            if (entry.value(QStringLiteral("wamp")).toString() == QStringLiteral("subscribe"))
+                ++recorded.subscriptions;
+            continue;
+        }
+        ++recorded.requests;
+        if (entry.value(QStringLiteral("upgrade")).toBool() && entry.value(QStringLiteral("status")).toInt() == 101)
+            ++recorded.streamsOpened;
+        if (entry.value(QStringLiteral("method")).toString() != QStringLiteral("GET")
+            || !entry.value(QStringLiteral("authorised")).toBool())
+            continue;
+        const QString target = entry.value(QStringLiteral("target")).toString();
+        if (target == QStringLiteral("/lol-summoner/v1/current-summoner"))
+            ++recorded.summonerReads;
+        else if (target == QStringLiteral("/lol-game-queues/v1/queues"))
+            ++recorded.queueReads;
+        else if (target == QStringLiteral("/lol-lobby/v2/lobby"))
+            ++recorded.lobbyReads;
+        else if (target == QStringLiteral("/lol-gameflow/v1/gameflow-phase"))
+            ++recorded.phaseReads;
     }
     return recorded;
 }
@@ -599,11 +630,12 @@ void benchLook(const Client &client, const QString &record, int idle)
                 worst < frameMs ? "within" : "LONGER THAN", frameMs);
     std::printf("    %d to %d processes in /proc during the looks (%d of them idle, started for this figure).\n",
                 fewest, most, idle);
-    note("ours: ChosenClient::lookNow() on the GUI thread, as its timer calls it every 2 s, following");
-    note("      the simulated client once its summoner and queue list are read: findClientPaths() and the");
-    note("      lockfile's stamp; /proc is walked only when a process started or ended since the last");
-    note("      look (/proc/loadavg), names read only of new processes. Looks and listings take turns,");
-    note("      100 ms of event loop between turns, once the looking program has run 6 s.");
+    note("ours: ClientWatcher::lookNow() on the GUI thread, as its timer calls it every 2 s, following");
+    note("      the simulated client once its summoner and queue list are read and its event stream is");
+    note("      open: findClientPaths() and the lockfile's stamp; /proc is walked only when a process");
+    note("      started or ended since the last look (/proc/loadavg), names read only of new processes.");
+    note("      Looks and listings take turns, 100 ms of event loop between turns, once the looking");
+    note("      program has run 6 s.");
     note("peer: readdir of /proc and one read of each process's comm, the least any listing does.");
     std::printf("    readdir of /proc alone, no process's file read (the least a look that reads only new\n"
                 "    processes would do): median %.2f ms.\n", median(ids));
@@ -627,6 +659,7 @@ struct IdleRun
     double wallMs;
     QList<QByteArray> size;
     QList<QByteArray> result; // whether the window showed an answer, its changes
+    int logged;               // lines the program logged meanwhile
 
     double percentOfCore() const { return cpuMs / wallMs * 100; }
 };
@@ -640,22 +673,31 @@ IdleRun runIdle(const QList<QByteArray> &argv, QList<QByteArray> env,
     if (run.exitCode != 0 || !field(run.output, "error").isEmpty())
         fail(QStringLiteral("%1 failed: %2").arg(QString::fromUtf8(argv.first()), QString::fromUtf8(run.output)));
     return {number(run.output, "idle") / 1e6, number(run.output, "idle", 1) / 1e6, field(run.output, "size"),
-            field(run.output, "result")};
+            field(run.output, "result"), int(number(run.output, "logged"))};
 }
 
-// The program idling beside the client it follows, then the bare window of
-// its size idling as long; one run each.
-void benchIdle(const char *name, const QString &record, const QList<QByteArray> &oursEnv,
+// The program idling beside the client it follows, its event stream open,
+// then the bare window of its size idling as long; one run each.
+void benchIdle(const char *name, const Client &client, const QString &record, QList<QByteArray> oursEnv,
                const QList<QByteArray> &peerEnv)
 {
+    // Chosen in the window's list before it follows any: other clients may
+    // run on this machine, and be listed first.
+    oursEnv.append("VANTOREL_BENCH_CLIENT="
+                   + QFile::encodeName(QFileInfo(client.dir).canonicalFilePath() + QStringLiteral("/LeagueClient.exe")));
     const int processes = countProcesses();
     const qint64 start = QFileInfo(record).size();
     qint64 settled = -1;
+    qint64 ended = -1;
+    // The probe says when the minute begins and when it is over; the
+    // window, and its stream with it, closes a moment after the second.
     const IdleRun ours = runIdle({BENCH_PROGRAM}, oursEnv, [&](const QByteArray &line) {
         if (line.startsWith("settled "))
             settled = QFileInfo(record).size();
+        else if (line.startsWith("idle "))
+            ended = QFileInfo(record).size();
     });
-    if (ours.size.size() != 2 || ours.result.size() != 2 || settled < 0)
+    if (ours.size.size() != 2 || ours.result.size() != 2 || settled < 0 || ended < settled)
         fail(QStringLiteral("the program did not report its window's size and what it showed"));
     // Whatever another program on this machine asks the client, the window
     // shows an answer only to its own reads.
@@ -664,21 +706,32 @@ void benchIdle(const char *name, const QString &record, const QList<QByteArray> 
     if (ours.result.at(1) != "0")
         fail(QStringLiteral("the program read the client again while nothing changed"));
     const Recorded before = recorded(record, start, settled);
-    const Recorded during = recorded(record, settled);
+    const Recorded during = recorded(record, settled, ended);
+    // The minute is measured with the stream open: the program opened it
+    // and subscribed before, and neither closed nor opened one during it.
+    if (before.streamsOpened < 1 || before.subscriptions < 3)
+        fail(QStringLiteral("the program had not opened the client's event stream 5 s after its first frame "
+                            "(upgrades answered 101: %1, subscriptions: %2)")
+                 .arg(before.streamsOpened)
+                 .arg(before.subscriptions));
     const IdleRun peer = runIdle({BARE_WINDOW, ours.size.at(0), ours.size.at(1)}, peerEnv);
     printFigure(name, ours.cpuMs, peer.cpuMs, "ms");
     std::printf("    as a share of one core: ours %.3f %%, peer %.3f %%. Ours %s the goal of %.1f %%.\n",
                 ours.percentOfCore(), peer.percentOfCore(),
                 ours.percentOfCore() <= idleGoalPercent ? "is within" : "MISSES", idleGoalPercent);
     std::printf("    CPU time (user + system, all threads; getrusage in the process) over %d s of idling\n"
-                "    from 5 s after the first frame; one run each, %d processes in /proc (as for look-500).\n",
+                "    from 5 s after the first frame, the client's event stream open; one run each, %d\n"
+                "    processes in /proc (as for look-500).\n",
                 idleSeconds, processes);
-    std::printf("    requests that reached the client (its --record file) before those seconds: %d (past the\n"
-                "    credentials check: summoner %d, queue list %d); during them: %d. Ours showed its read's\n"
-                "    answer as they began, and no new one in them.\n",
-                before.all, before.summonerReads, before.queueReads, during.all);
-    if (during.all > 0)
-        note("Ours showed no new answer: those came from another program on this machine that follows clients.");
+    std::printf("    the client's record (its --record file) before those seconds: %d requests, past the\n"
+                "    credentials check summoner %d, queue list %d, lobby %d, phase %d; the stream's upgrade\n"
+                "    answered 101 and %d subscriptions. During them: %d requests, %d messages over streams.\n"
+                "    Ours showed its read's answer as they began, and no new one in them; it logged %d lines\n"
+                "    in them (it logs every answer of the client, every event and change of the stream).\n",
+                before.requests, before.summonerReads, before.queueReads, before.lobbyReads,
+                before.phaseReads, before.subscriptions, during.requests, during.streamMessages, ours.logged);
+    if ((during.requests > 0 || during.streamMessages > 0) && ours.logged == 0)
+        note("Those came from another program on this machine that follows clients: ours logged nothing.");
     std::fflush(stdout);
 }
 
@@ -694,31 +747,124 @@ void benchFollowing(const Client &client, const QString &record)
     // process is new any more.
     sleep(crowdSettlingS);
     benchLook(client, record, idle);
-    benchIdle("idle-cpu-60s", record, {offscreen}, {offscreen});
-    note("ours: the program beside the simulated client, which it listed and read by itself, then looks");
-    note("      for clients every 2 s; peer: the bare window of the same size.");
+    benchIdle("idle-cpu-60s", client, record, {offscreen}, {offscreen});
+    note("ours: the program beside the simulated client, chosen in its list as it is shown, which it read");
+    note("      by itself, its event stream open, then looks for clients every 2 s; peer: the bare window of");
+    note("      the same size.");
     std::fflush(stdout);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::printf("idle-cpu-60s-xcb: skipped, no DISPLAY (./run-bench.sh starts an Xvfb)\n");
         return;
     }
-    benchIdle("idle-cpu-60s-xcb", record, {xcb}, {xcb, noOpenGl});
+    benchIdle("idle-cpu-60s-xcb", client, record, {xcb}, {xcb, noOpenGl});
     note("the same on the X display through Qt's xcb platform: ours as a user starts it, peer with");
     note("Qt's OpenGL integration off, as for startup-xcb.");
     std::fflush(stdout);
+}
+
+// ---- 8. a lobby event, from the client to the window's lobby panel
+
+struct EventRun
+{
+    std::vector<double> seenMs;
+    std::vector<double> paintedMs;
+    int requests = 0;
+    int untimed = 0;
+    int pauseMs = 0;
+};
+
+EventRun runEvents(const QList<QByteArray> &argv)
+{
+    const ChildRun run = runChild(argv, {offscreen, logToStderr});
+    if (run.exitCode != 0 || !field(run.output, "error").isEmpty())
+        fail(QStringLiteral("bench-event-to-panel failed: %1").arg(QString::fromUtf8(run.output)));
+    EventRun events;
+    for (const QByteArray &line : run.output.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.first() == "event")
+            events.seenMs.push_back(words.value(1).toDouble() / 1e6);
+        else if (words.first() == "painted")
+            events.paintedMs.push_back(words.value(1).toDouble() / 1e6);
+    }
+    if (int(events.seenMs.size()) != lobbyEvents)
+        fail(QStringLiteral("bench-event-to-panel timed %1 events").arg(events.seenMs.size()));
+    events.requests = int(number(run.output, "requests"));
+    events.untimed = int(number(run.output, "untimed"));
+    events.pauseMs = int(number(run.output, "untimed", 1));
+    return events;
+}
+
+double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// The value that `share` of them do not exceed (0.99: the 99th percentile).
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(std::ceil(share * double(values.size()))) - 1)];
+}
+
+// The program's window and a bare socket, each beside a simulated client
+// of its own: in the same process, then the client's program in another.
+void benchEventToPanel(const QString &work)
+{
+    const QByteArray count = QByteArray::number(lobbyEvents);
+    for (const bool separate : {false, true}) {
+        QList<QByteArray> client;
+        const auto nextClient = [&](const char *side) {
+            if (separate)
+                client = {SIMULATED_CLIENT, QFile::encodeName(work + QStringLiteral("/events-%1").arg(QLatin1String(side)))};
+            return client;
+        };
+        const EventRun ours = runEvents(QList<QByteArray>{BENCH_EVENT_TO_PANEL, "window", count} + nextClient("window"));
+        const EventRun peer = runEvents(QList<QByteArray>{BENCH_EVENT_TO_PANEL, "socket", count} + nextClient("socket"));
+        const char *name = separate ? "event-to-panel-300-separate" : "event-to-panel-300";
+        printFigure(name, median(ours.seenMs), median(peer.seenMs), "ms");
+        std::printf("    worst of %d: ours %.2f ms, peer %.2f ms; 99th percentile: ours %.2f ms, peer %.2f ms.\n",
+                    lobbyEvents, worst(ours.seenMs), worst(peer.seenMs), percentile(ours.seenMs, 0.99),
+                    percentile(peer.seenMs, 0.99));
+        std::printf("    to the end of the paint that put the change into the window: median %.2f ms, worst\n"
+                    "    %.2f ms. The goal, the panel within %.0f ms of the client's change: %s.\n",
+                    median(ours.paintedMs), worst(ours.paintedMs), lobbyGoalMs,
+                    worst(ours.paintedMs) <= lobbyGoalMs ? "met by every event" : "MISSED");
+        std::printf("    requests that reached the client meanwhile: ours %d, peer %d.\n", ours.requests,
+                    peer.requests);
+        if (separate) {
+            note("the same with the simulated client's program in a process of its own, told by a command on");
+            note("its standard input (\"join NAME#TAG\", \"leave NAME#TAG\"): each event timed from just before");
+            note("the command is written, its reading and the client's wake-up included on both sides.");
+        } else {
+            std::printf("    a person joins a practice-tool lobby and leaves it, in turn: %d events timed after %d\n"
+                        "    not timed, %d ms of event loop between one seen and the next; one process a side,\n"
+                        "    the simulated client in it, each event timed from just before letJoin() or letLeave(),\n"
+                        "    which write it to the stream.\n",
+                        lobbyEvents, ours.untimed, ours.pauseMs);
+            note("ours: the program's MainWindow following the client at a typed path, its event stream open;");
+            note("      timed to ClientSession::lobbyChanged, connected after the window's own: the lobby panel's");
+            note("      row shows the person, or an empty seat once they left (decoded, checked, texts set).");
+            note("peer: a QWebSocket with the same TLS settings and authorization, subscribed to the lobby's");
+            note("      topic alone; timed to its textMessageReceived.");
+        }
+        std::fflush(stdout);
+    }
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // "following" as a second argument runs only the figures of the
-    // window's following (look-500, idle-cpu-60s).
-    if (argc != 2 && !(argc == 3 && qstrcmp(argv[2], "following") == 0)) {
-        std::fputs("usage: vantorel-bench <work folder> [following]\n", stderr);
+    // A second argument runs only some figures: "following", those of the
+    // window's following (look-500, idle-cpu-60s); "event-to-panel", those
+    // of a lobby event on its way to the window's lobby panel.
+    const QByteArray part = argc == 3 ? QByteArray(argv[2]) : QByteArray();
+    if ((argc != 2 && argc != 3) || (argc == 3 && part != "following" && part != "event-to-panel")) {
+        std::fputs("usage: vantorel-bench <work folder> [following|event-to-panel]\n", stderr);
         return 2;
     }
-    const bool followingOnly = argc == 3;
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signalNumber, onSignal);
     const QString work = QFile::decodeName(argv[1]);
@@ -732,19 +878,25 @@ int main(int argc, char *argv[])
 
     std::printf("Vantorel benchmarks: QT_QPA_PLATFORM=offscreen unless a figure says xcb, %d cores.\n"
                 "Medians of: requests %d runs, start-up and memory %d (xcb: %d), discovery %d commands\n"
-                "(in-process: %d calls), growth %d, queues %d, look %d; the two sides of a figure take\n"
-                "turns; requests and start-up after one warm-up run each; idle: one run of %d s each.\n\n",
+                "(in-process: %d calls), growth %d, queues %d, look %d, lobby events %d; the two sides\n"
+                "of a figure take turns; requests and start-up after one warm-up run each; idle: one run\n"
+                "of %d s each.\n\n",
                 int(sysconf(_SC_NPROCESSORS_ONLN)), requestRuns, startupRuns, displayStartupRuns,
-                discoveryRuns, discoveryCalls - 1, growthRuns, queueRuns, lookTurns, idleSeconds);
-    if (!followingOnly) {
+                discoveryRuns, discoveryCalls - 1, growthRuns, queueRuns, lookTurns, lobbyEvents, idleSeconds);
+    if (part == "event-to-panel") {
+        benchEventToPanel(work);
+        return 0;
+    }
+    if (part.isEmpty()) {
         const Client client = startClient(work + QStringLiteral("/client"));
         benchRequests(work, client);
         benchStartup();
         benchStartupOnDisplay();
-        benchDiscovery();
+        benchDiscovery(client);
         stopClient();
         benchGrowth(work);
         benchQueues();
+        benchEventToPanel(work);
     }
     // A client of its own, which records every request that reaches it.
     const QString record = work + QStringLiteral("/following-record.jsonl");

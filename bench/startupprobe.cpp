@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
@@ -23,6 +24,8 @@ const int giveUpMs = 30000;
 // What the program does by itself once shown (a look for clients, the
 // summoner and queue list read) is over well within this.
 const int settleMs = 5000;
+// Between the end of the idle seconds and the window's close.
+const int closeAfterIdleMs = 500;
 
 void printLine(const char *what)
 {
@@ -56,6 +59,20 @@ QByteArray openGlLibraries()
     return found.isEmpty() ? QByteArray("none") : found.join(' ');
 }
 
+// The lines the program writes to its log while they are counted: it logs
+// every answer of the client, every event and every change of the stream.
+QtMessageHandler previousHandler = nullptr;
+bool countingLog = false;
+int loggedLines = 0;
+
+void countLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (countingLog)
+        ++loggedLines;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 StartupProbe::StartupProbe(QObject *parent)
@@ -77,8 +94,11 @@ bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         if (qobject_cast<QDialog *>(widget))
             answerSoon(widget);
-        else if (auto *mainWindow = qobject_cast<QMainWindow *>(widget); mainWindow && !window)
+        else if (auto *mainWindow = qobject_cast<QMainWindow *>(widget); mainWindow && !window) {
             window = mainWindow;
+            if (const QString client = qEnvironmentVariable("VANTOREL_BENCH_CLIENT"); !client.isEmpty())
+                chooseClient(client);
+        }
     }
     // The widget paints its first frame while this expose event is handled;
     // the zero timer runs once that is done.
@@ -87,6 +107,22 @@ bool StartupProbe::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, &StartupProbe::onShown);
     }
     return false;
+}
+
+// The window lists the running clients as it is built, and begins to follow
+// the one chosen at its first frame: chosen now, it is the only one the
+// window reads, whichever other clients this machine runs.
+void StartupProbe::chooseClient(const QString &exePath)
+{
+    auto *paths = window->findChild<QComboBox *>(QStringLiteral("cbox_paths"));
+    const int index = paths ? paths->findText(exePath) : -1;
+    if (index < 0) {
+        std::puts("error the client to follow is not in the window's list");
+        std::fflush(stdout);
+        QCoreApplication::exit(3);
+        return;
+    }
+    paths->setCurrentIndex(index);
 }
 
 // Pressed from the box's own event loop, once it is running.
@@ -157,15 +193,22 @@ void StartupProbe::idleFor(int seconds)
     const std::int64_t wallStart = Measure::nowNs();
     std::printf("settled %lld\n", static_cast<long long>(wallStart));
     std::fflush(stdout);
+    previousHandler = qInstallMessageHandler(countLogLine);
+    countingLog = true;
     const std::int64_t cpuStart = Measure::cpuNs();
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, this, [this, cpuStart, wallStart, result, shown] {
         const std::int64_t cpu = Measure::cpuNs() - cpuStart;
         const std::int64_t wall = Measure::nowNs() - wallStart;
-        std::printf("idle %lld %lld\n", static_cast<long long>(cpu), static_cast<long long>(wall));
+        countingLog = false;
+        std::printf("idle %lld %lld\nlogged %d\n", static_cast<long long>(cpu), static_cast<long long>(wall),
+                    loggedLines);
         if (result)
             std::printf("result %d %d\n", shown ? 1 : 0, resultChanges);
         std::fflush(stdout);
-        finish();
+        // The runner reads the client's record as these lines come: the
+        // window, and the event stream with it, closes a moment later, so
+        // that the record shows its close frame after the minute.
+        QTimer::singleShot(closeAfterIdleMs, this, &StartupProbe::finish);
     });
 }
 

@@ -19,6 +19,9 @@ class QMainWindow;
 // the answer in "textEdit_result" and prints
 //   read <ns> <VmHWM kB> <VmRSS kB> <RssAnon kB> <RssFile kB>
 // before it closes the window, which ends the program.
+// With VANTOREL_BENCH_CLIENT=<path> it chooses the client of that path in
+// the window's list ("cbox_paths") as the window is shown, before it begins
+// to follow one.
 // With VANTOREL_BENCH_IDLE=<seconds> it instead leaves the program alone
 // for five seconds after the first frame, so that what it does by itself
 // at start is done, then for that many seconds more, and prints
@@ -26,10 +29,13 @@ class QMainWindow;
 //   idle <CPU ns> <wall ns>        the CPU time of the whole process over
 //                                  them (user and system, all threads:
 //                                  getrusage) and the time they took
+//   logged <lines>                 lines the program wrote to its log in
+//                                  them: it logs every answer of the
+//                                  client, event and change of the stream
 //   result <shown> <changes>       in a window with "textEdit_result":
 //                                  whether it held an answer as they began
 //                                  (1 or 0), and how often it changed in them
-// before it closes the window.
+// and closes the window half a second later.
 class StartupProbe : public QObject
 {
     Q_OBJECT
@@ -41,6 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void chooseClient(const QString &exePath);
     void answerSoon(QWidget *dialog);
     void onShown();
     void readSummoner();
