@@ -28,7 +28,7 @@ build=${VANTOREL_WINDOWS_BUILD:-build-windows}
 # under wine. None of them is installed.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DVANTOREL_WINDOWS_TOOLCHAIN="$toolchain" -DVANTOREL_WINDOWS_WEBSOCKETS="$websockets" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release $(vantorel_compiler_launcher) >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 folder=$(realpath -m "$build/vantorel-$(vantorel_project_version)-win64")

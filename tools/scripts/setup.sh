@@ -3,6 +3,7 @@
 
 VANTOREL_PACKAGES=(
     cmake make g++ pkg-config
+    ccache                         # compiled objects kept between builds and clones
     qtbase5-dev libqt5svg5-dev libssl-dev
     libqt5websockets5-dev          # the client's event stream
     qttools5-dev qttools5-dev-tools  # the translations: Qt5LinguistTools, lupdate and lrelease
@@ -44,9 +45,22 @@ vantorel_project_version() {
 vantorel_build() {
     local dir=${1:-build}
     [ $# -eq 0 ] || shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(vantorel_compiler_launcher) "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }
+
+# vantorel_compiler_launcher: the CMake arguments that put ccache in front of
+# the compilers, when it is there.
+vantorel_compiler_launcher() {
+    command -v ccache >/dev/null || return 0
+    echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+}
+# ccache takes paths relative to the source folder, so that a fresh clone of
+# a version built before, anywhere on this machine, finds its objects in the
+# cache and compiles little.
+CCACHE_BASEDIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+CCACHE_NOHASHDIR=1
+export CCACHE_BASEDIR CCACHE_NOHASHDIR
 
 # vantorel_virtual_display FOLDER [DPI [WIDTHxHEIGHT [TASKBAR]]]: starts Xvfb
 # (package xvfb) on a free display number with a screen of that size
