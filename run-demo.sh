@@ -19,7 +19,10 @@
 #                                    then the three lobbies), prints what its
 #                                    window shows after each step and saves a
 #                                    picture of it after the summoner read
-#                                    (default build/window.png); fails if the
+#                                    (default build/window.png) and another,
+#                                    PNG less .png and -lobby.png, once the
+#                                    practice lobby is filled, a friend in
+#                                    it; fails if the
 #                                    picture shows a label or button cut off,
 #                                    or the window reaches past the screen
 #   ./run-demo.sh --no-lockfile [...]
@@ -122,6 +125,8 @@ if $headless; then
         VANTOREL_DRIVER_CLIENT="$(realpath -m "$client_dir")/LeagueClient.exe" \
         VANTOREL_DRIVER_JSON='{"queueId":450}' \
         VANTOREL_DRIVER_SCREENSHOT="$(realpath -m "$screenshot")" \
+        VANTOREL_DRIVER_FRIEND=好友小明#0451 \
+        VANTOREL_DRIVER_LOBBY_SCREENSHOT="$(realpath -m "${screenshot%.png}-lobby.png")" \
         build/tests/vantorel-driven 2>/dev/null | tee "$report" &
     driven_pid=$!
     sleep "$client_delay"
@@ -138,6 +143,7 @@ if $headless; then
         exit 1
     fi
     echo "Saved a picture of the window after the summoner read, at $dpi dpi: $screenshot"
+    echo "and one with the practice lobby filled, a friend in it: ${screenshot%.png}-lobby.png"
 else
     build/app/vantorel &
     program_pid=$!

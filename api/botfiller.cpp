@@ -35,26 +35,26 @@ QString pathOf(BotFillResult::Step step)
     return addBotPath;
 }
 
-BotFillResult::Outcome outcomeOf(BotPlan::Refusal refusal)
+} // namespace
+
+BotFillResult::Outcome BotFillResult::outcomeOf(BotPlan::Refusal refusal)
 {
     switch (refusal) {
     case BotPlan::Refusal::NoLobby:
-        return BotFillResult::Outcome::NoLobby;
+        return Outcome::NoLobby;
     case BotPlan::Refusal::NotCustom:
-        return BotFillResult::Outcome::NotCustom;
+        return Outcome::NotCustom;
     case BotPlan::Refusal::NotAllowed:
-        return BotFillResult::Outcome::NotAllowed;
+        return Outcome::NotAllowed;
     case BotPlan::Refusal::LobbyFull:
-        return BotFillResult::Outcome::LobbyFull;
+        return Outcome::LobbyFull;
     case BotPlan::Refusal::NoneAvailable:
-        return BotFillResult::Outcome::NoneAvailable;
+        return Outcome::NoneAvailable;
     case BotPlan::Refusal::None:
         break;
     }
-    return BotFillResult::Outcome::Filled;
+    return Outcome::Filled;
 }
-
-} // namespace
 
 int BotFillResult::addedTo(int teamId) const
 {
@@ -169,7 +169,7 @@ void BotFiller::onLobby(const ClientReply &answer)
     // Not a custom lobby, or a full one: nothing the client offers changes it.
     const BotPlan::Refusal refusal = lobbyRefusal(lobby);
     if (refusal != BotPlan::Refusal::None) {
-        finish(outcomeOf(refusal));
+        finish(BotFillResult::outcomeOf(refusal));
         return;
     }
     send(manager->sendApiGet(botsEnabledPath), Step::BotsEnabled);
@@ -198,7 +198,7 @@ void BotFiller::onAvailableBots(const ClientReply &answer)
         current.difficulty = current.offered.first().code;
     const BotPlan plan = planBots(lobby, true, *bots, current.difficulty);
     if (plan.refusal != BotPlan::Refusal::None) {
-        finish(outcomeOf(plan.refusal));
+        finish(BotFillResult::outcomeOf(plan.refusal));
         return;
     }
     pending = plan.bots;

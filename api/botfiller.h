@@ -40,6 +40,8 @@ struct BotFillResult
     ClientReply reply;
 
     int addedTo(int teamId) const;
+    // What a refusal of the plan, or of the lobby alone, comes to.
+    static Outcome outcomeOf(BotPlan::Refusal refusal);
 };
 
 // Fills the empty seats of the client's custom lobby with bots: it reads the

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "api/apiaddress.h"
+
 namespace {
 
 // WAMP 1.0 message types.
@@ -21,24 +23,6 @@ constexpr int wampEvent = 8;
 // How long a stream closed by close() waits for the client's answer to its
 // close frame before the connection is dropped.
 constexpr int closeWaitMs = 1000;
-
-// The port as the URL takes it: a whole number from 1 to 65535 in decimal,
-// else -1. The same rule as the API's requests follow.
-int portNumber(const QString &port)
-{
-    bool ok = false;
-    const uint number = port.toUInt(&ok, 10);
-    return ok && number >= 1 && number <= 65535 && !port.startsWith(QLatin1Char('+')) ? int(number) : -1;
-}
-
-// Whether the Basic authorization carries the password as it stands: the
-// client's own passwords are printable ASCII, and a server may read bytes
-// beyond it in another encoding.
-bool isSendable(const QString &password)
-{
-    return std::all_of(password.cbegin(), password.cend(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
-}
 
 bool typeOf(const QJsonValue &name, ClientEvent::Type *type)
 {
@@ -98,8 +82,8 @@ void EventStream::open(const QString &port, const QString &password, const QList
 {
     detach();
     const int attemptNow = ++attempt;
-    const int number = portNumber(port);
-    if (number < 0 || !isSendable(password)) {
+    const int number = apiPortNumber(port);
+    if (number < 0 || !isSendablePassword(password)) {
         const QString why = number < 0 ? QStringLiteral("no port to open the stream on")
                                        : QStringLiteral("the password has characters outside printable ASCII");
         // From the event loop, as every other outcome of open().

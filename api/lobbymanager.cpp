@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "api/apiaddress.h"
+
 const QString currentSummonerPath = QStringLiteral("/lol-summoner/v1/current-summoner");
 const QString gameQueuesPath = QStringLiteral("/lol-game-queues/v1/queues");
 
@@ -44,25 +46,6 @@ std::optional<int> queueIdOf(const QString &body)
     if (!id.isDouble() || id.toDouble() != double(id.toInt()))
         return std::nullopt;
     return id.toInt();
-}
-
-// The port as the URL takes it: a whole number from 1 to 65535 in
-// decimal, else -1.
-int portNumber(const QString &port)
-{
-    bool ok = false;
-    const uint number = port.toUInt(&ok, 10);
-    return ok && number >= 1 && number <= 65535 && !port.startsWith(QLatin1Char('+')) ? int(number) : -1;
-}
-
-// Whether Basic authentication carries the password as it stands: the
-// network access manager sends it as Latin-1, which turns a character
-// beyond it into '?', and a server may read the bytes beyond ASCII in
-// another encoding. The client's own passwords are ASCII.
-bool isSendable(const QString &password)
-{
-    return std::all_of(password.cbegin(), password.cend(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
 }
 
 QJsonObject practiceToolLobby(const QString &lobbyName, quint8 teamSize)
@@ -105,8 +88,8 @@ void LobbyManager::setCredentials(const QString &port, const QString &password)
 // the request to another host or path.
 QUrl LobbyManager::apiUrl(const QString &path) const
 {
-    const int number = portNumber(port);
-    if (number < 0 || !isSendable(password))
+    const int number = apiPortNumber(port);
+    if (number < 0 || !isSendablePassword(password))
         return QUrl();
     QUrl url;
     url.setScheme(QStringLiteral("https"));

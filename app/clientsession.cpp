@@ -607,19 +607,10 @@ std::optional<BotFillResult::Outcome> ClientSession::fillRefusal() const
         return std::nullopt;
     if (currentLobbyState == LobbyState::None)
         return BotFillResult::Outcome::NoLobby;
-    switch (lobbyRefusal(botLobby(currentLobby))) {
-    case BotPlan::Refusal::NoLobby:
-        return BotFillResult::Outcome::NoLobby;
-    case BotPlan::Refusal::NotCustom:
-        return BotFillResult::Outcome::NotCustom;
-    case BotPlan::Refusal::LobbyFull:
-        return BotFillResult::Outcome::LobbyFull;
-    case BotPlan::Refusal::NotAllowed:
-    case BotPlan::Refusal::NoneAvailable:
-    case BotPlan::Refusal::None:
-        break;
-    }
-    return std::nullopt;
+    const BotPlan::Refusal refusal = lobbyRefusal(botLobby(currentLobby));
+    if (refusal == BotPlan::Refusal::None)
+        return std::nullopt;
+    return BotFillResult::outcomeOf(refusal);
 }
 
 bool ClientSession::fillBots(const QString &difficulty)

@@ -457,6 +457,8 @@ void ProgramDriver::run()
         reportFit(QStringLiteral("session"));
         saveScreenshot(qEnvironmentVariable("VANTOREL_DRIVER_SCREENSHOT"));
         createLobbies();
+        QTest::qWait(100);
+        saveScreenshot(qEnvironmentVariable("VANTOREL_DRIVER_LOBBY_SCREENSHOT"));
         holdUntil(qEnvironmentVariable("VANTOREL_DRIVER_HOLD"));
     }
     mainWindow()->close();

@@ -26,7 +26,9 @@ class QMainWindow;
 //             with VANTOREL_DRIVER_SCREENSHOT
 //             set to a file, save a picture of the window after the read and
 //             report the labels and buttons it shows cut off, and report
-//             where the window lies on the screen (as `fit` does)
+//             where the window lies on the screen (as `fit` does); with
+//             VANTOREL_DRIVER_LOBBY_SCREENSHOT, another once the practice
+//             lobby is filled
 //   fit       report the screen, where the window lies on it and what it
 //             shows cut off, at start and again at the window's minimum size;
 //             with VANTOREL_DRIVER_CLIENT, between the two, wait for the
