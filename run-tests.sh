@@ -28,8 +28,11 @@ sanitize_log=$(mktemp -t vantorel-sanitize-build.XXXXXX)
     >"$sanitize_log" 2>&1) &
 sanitize_build=$!
 trap 'kill "$sanitize_build" 2>/dev/null || true; rm -f "$sanitize_log"' EXIT
+# Most tests wait on clients, timers and wine far more than they compute:
+# they run side by side, one a core. Each sees its own clients alone.
+jobs=$(nproc)
 tests_status=0
-ctest --test-dir build --output-on-failure --no-tests=error || tests_status=$?
+ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" || tests_status=$?
 sanitize_status=0
 wait "$sanitize_build" || sanitize_status=$?
 if [ "$sanitize_status" -ne 0 ]; then
@@ -38,4 +41,4 @@ if [ "$sanitize_status" -ne 0 ]; then
 fi
 [ "$tests_status" -eq 0 ] && [ "$sanitize_status" -eq 0 ] || exit 1
 
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -LE package
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -LE package -j"$jobs"

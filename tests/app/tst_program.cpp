@@ -1,6 +1,5 @@
 #include "clientprogram.h"
 #include "drivenrun.h"
-#include "discovery/clientdiscovery.h"
 
 #include <QFile>
 #include <QImage>
@@ -52,10 +51,12 @@ void TestProgram::startsWithTheAboutBox()
     QCOMPARE(textOf(start, "name"), QStringLiteral("未知"));
     QCOMPARE(textOf(start, "level"), QStringLiteral("0"));
     QCOMPARE(textOf(start, "xp"), QStringLiteral("0 / 0"));
+    // The driven window sees no client but the one it is given, here none:
+    // the list holds no entry, not even the form's hint.
     QStringList listed;
     for (const QJsonValue &path : start.value(QStringLiteral("paths")).toArray())
         listed.append(path.toString());
-    QCOMPARE(listed, findClientPaths(QStringLiteral("LeagueClient.exe")));
+    QCOMPARE(listed, QStringList());
 }
 
 void TestProgram::stopsWithoutTls()

@@ -22,7 +22,16 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <memory>
 
+#ifndef Q_OS_WIN
+#include <QDir>
+#include <QFileInfo>
+
+#include "ownclientssource.h"
+#endif
+
+#include "discovery/clientdiscovery.h"
 #include "modalanswerer.h"
 #include "ui/lobbypanel.h"
 #include "ui/queuespanel.h"
@@ -154,6 +163,21 @@ ProgramDriver::ProgramDriver(const QString &scenario, QObject *parent)
 {
     if (!output.fileName().isEmpty())
         output.open(QIODevice::WriteOnly | QIODevice::Append);
+#ifndef Q_OS_WIN
+    // The window sees the client it was given alone, if any: clients of
+    // other programs on this machine (another test's) must not change what
+    // it reports. Under wine each session's prefix lists its own processes.
+    const QString client = qEnvironmentVariable("VANTOREL_DRIVER_CLIENT");
+    setProcessSourceFactory([client] {
+        QStringList folders;
+        if (!client.isEmpty()) {
+            const QString folder = QFileInfo(client).absolutePath();
+            const QString real = QFileInfo(folder).canonicalFilePath();
+            folders.append((real.isEmpty() ? QDir::cleanPath(folder) : real) + QLatin1Char('/'));
+        }
+        return std::make_unique<OwnClientsSource>(folders);
+    });
+#endif
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &ProgramDriver::poll);
     timer->start(5);
