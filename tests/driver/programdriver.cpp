@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -242,6 +243,11 @@ void ProgramDriver::reportWindowState(const QString &step)
             {QStringLiteral("version"), QCoreApplication::applicationVersion()},
             {QStringLiteral("title"), window->windowTitle()},
             {QStringLiteral("statusBarVisible"), window->statusBar()->isVisible()},
+            // The system's display languages, most preferred first, which
+            // chose the window's language at start.
+            {QStringLiteral("uiLanguages"), QJsonArray::fromStringList(QLocale::system().uiLanguages())},
+            {QStringLiteral("summonerButton"), child<QPushButton>(window, "btn_getSummonerInfo")->text()},
+            {QStringLiteral("lobbyTitle"), child<QLabel>(window, "lbl_lobbyTitle")->text()},
             {QStringLiteral("paths"), items},
             {QStringLiteral("name"), child<QLabel>(window, "lbl_name")->text()},
             {QStringLiteral("level"), child<QLabel>(window, "lbl_level")->text()},
@@ -353,8 +359,10 @@ void ProgramDriver::readSummoner()
 {
     QMainWindow *window = mainWindow();
     auto *name = child<QLabel>(window, "lbl_name");
+    // What the name shows while none is read, in the window's language.
+    const QString unknown = QCoreApplication::translate("MainWindow", "未知");
     const bool settled = QTest::qWaitFor(
-        [&] { return name->text() != QStringLiteral("未知") && queuePanelState(window) != QLatin1String("none"); },
+        [&] { return name->text() != unknown && queuePanelState(window) != QLatin1String("none"); },
         3 * waitMs);
     if (!settled)
         report({{QStringLiteral("error"), QStringLiteral("the window did not read the summoner by itself")}});
@@ -385,9 +393,13 @@ void ProgramDriver::holdUntil(const QString &file)
     QTest::qWait(300);
     const qreal ratio = window->devicePixelRatioF();
     QJsonObject widgets;
+    // The lobby panel's first row of team 200: a bot, named in Chinese, once
+    // the lobby is filled.
     for (const char *name : {"centralwidget", "btn_getSummonerInfo", "lbl_title_level", "lbl_name", "textEdit_result",
-                             "lbl_outcome", "widget_lobby"}) {
+                             "lbl_outcome", "widget_lobby", "lbl_lobbyName_1_0"}) {
         const QWidget *widget = child<QWidget>(window, name);
+        if (!widget || !widget->isVisible())
+            continue;
         const QRectF onScreen(QPointF(widget->mapToGlobal(QPoint(0, 0))) * ratio, QSizeF(widget->size()) * ratio);
         widgets.insert(QLatin1String(name), rectArray(onScreen.toAlignedRect()));
     }

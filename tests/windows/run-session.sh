@@ -16,14 +16,21 @@
 # LeagueClientUx.exe, with the arguments the client gave its own: the
 # program must read the port and password from that command line.
 #
-# Usage: run-session.sh <source folder> <Linux build folder> [DPI [no-lockfile]]
+# With LANGUAGE en_US, wine's Windows is an English one instead of a
+# Simplified Chinese one, and tst_windowsenglish runs the session instead:
+# the window must speak English.
+#
+# Usage: run-session.sh <source folder> <Linux build folder> [DPI [KIND [LANGUAGE]]]
+#   KIND: lockfile (the default) or no-lockfile; LANGUAGE: zh_CN (the
+#   default) or en_US
 set -euo pipefail
 
 source_dir=$1
 build_dir=$2
 . "$source_dir/tests/windows/session.sh"
 kind=${4:-lockfile}
-vantorel_windows_session "$source_dir" "$build_dir" "${3:-96}" "$kind"
+language=${5:-zh_CN}
+vantorel_windows_session "$source_dir" "$build_dir" "${3:-96}" "$kind" "$language"
 
 program_dir="$VANTOREL_WORK/Vantorel 程序"
 cp -r "$VANTOREL_WINDOWS_FOLDER" "$program_dir"
@@ -44,5 +51,7 @@ if [ "$kind" = no-lockfile ]; then
         || vantorel_fail "the idle LeagueClientUx.exe did not start under wine"
 fi
 
+test_program=tst_windowsprogram
+[ "$language" = en_US ] && test_program=tst_windowsenglish
 VANTOREL_WINDOWS_PROGRAM_DIR=$program_dir VANTOREL_WINDOWS_CLIENT_KIND=$kind \
-    "$build_dir/tests/windows/tst_windowsprogram"
+    "$build_dir/tests/windows/$test_program"

@@ -23,30 +23,32 @@ vantorel_windows_names() {
         VANTOREL_WINDOWS_QT_TEST VANTOREL_WINDOWS_PROBES VANTOREL_WINDOWS_IDLE
 }
 
-# vantorel_chinese_windows: the programs that wine runs from now on see a
-# Windows whose display language is Simplified Chinese, as the users' is:
-# the program shows its texts in the system's language, and wine takes it
-# from the locale (LC_ALL), English for C.UTF-8. Wine needs the locale
-# itself, or it garbles Chinese in the environment and on command lines; the
-# machine need not have it generated: localedef (package locales) makes one
-# in the work folder, and LOCPATH points there.
-vantorel_chinese_windows() {
+# vantorel_windows_language LANGUAGE: the programs that wine runs from now
+# on see a Windows whose display language is LANGUAGE's: zh_CN, Simplified
+# Chinese, as the users' is, or en_US, English. The program shows its texts
+# in the system's language, and wine takes it from the locale (LC_ALL). Wine
+# needs the locale itself, or it garbles Chinese in the environment and on
+# command lines; the machine need not have it generated: localedef (package
+# locales) makes one in the work folder, and LOCPATH points there.
+vantorel_windows_language() {
+    local locale=$1.UTF-8
     mkdir -p "$VANTOREL_WORK/locale"
-    localedef -i zh_CN -f UTF-8 "$VANTOREL_WORK/locale/zh_CN.UTF-8" \
-        || vantorel_fail "localedef could not make the zh_CN.UTF-8 locale"
+    localedef -i "$1" -f UTF-8 "$VANTOREL_WORK/locale/$locale" \
+        || vantorel_fail "localedef could not make the $locale locale"
     export LOCPATH=$VANTOREL_WORK/locale
     # Bash itself would look for the locale where LOCPATH does not lead it
     # yet, and warn.
-    { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
+    { export LC_ALL=$locale; } 2>/dev/null
     unset LANGUAGE
 }
 
-# vantorel_windows_session SOURCE BUILD [DPI [KIND]]: names what
+# vantorel_windows_session SOURCE BUILD [DPI [KIND [LANGUAGE]]]: names what
 # build-program.sh made (vantorel_windows_names), makes a work folder that
 # goes when the script ends (VANTOREL_WORK, vantorel_wine_work), and starts
 # there: an X display of its own, a 1920 x 1080 screen whose work area leaves
 # out a 72-pixel task bar, which wine reports as the monitor's; a fresh wine
-# prefix of a Chinese Windows (vantorel_chinese_windows) with a CJK font, at DPI dots per inch (96: 100 %; 144: 150 %, set
+# prefix of a Windows in LANGUAGE (vantorel_windows_language; zh_CN unless
+# told) with a CJK font, at DPI dots per inch (96: 100 %; 144: 150 %, set
 # as LogPixels, as Windows keeps the display's scale); and the simulated
 # client of BUILD running from "$VANTOREL_WORK/客户端 c" (a space and Chinese
 # characters in the name), its record in $VANTOREL_WORK/record.jsonl, its
@@ -61,13 +63,13 @@ vantorel_chinese_windows() {
 # VANTOREL_WINDOWS_SCREEN ("1920x1080 DPI 72": the screen, its dpi and its
 # task bar's height).
 vantorel_windows_session() {
-    local build_dir=$2 dpi=${3:-96} kind=${4:-lockfile} screen=1920x1080 taskbar=72
+    local build_dir=$2 dpi=${3:-96} kind=${4:-lockfile} language=${5:-zh_CN} screen=1920x1080 taskbar=72
     vantorel_windows_names "$1" "$build_dir"
     vantorel_wine_work "$(mktemp -d /tmp/vantorel-windows.XXXXXX)"
 
     vantorel_virtual_display "$VANTOREL_WORK" "$dpi" "$screen" "$taskbar"
     VANTOREL_PIDS+=("$VANTOREL_XVFB_PID")
-    vantorel_chinese_windows
+    vantorel_windows_language "$language"
     vantorel_wine_prefix "$VANTOREL_WORK" || vantorel_fail "wineboot -i"
     if [ "$dpi" != 96 ]; then
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 \

@@ -5,76 +5,12 @@
 // the display and the client, and names them in the environment.
 
 #include "drivenrun.h"
-#include "windowfit.h"
+#include "screenpicture.h"
 #include "winesession.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-// Where the widget was on the screen, as much of it as the picture holds.
-QRect rectOf(const QJsonObject &widgets, const char *name, const QImage &image)
-{
-    const QJsonArray r = widgets.value(QLatin1String(name)).toArray();
-    return QRect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt()) & image.rect();
-}
-
-// The share of the rectangle's pixels that have exactly this colour.
-double shareOf(const QImage &image, const QRect &rect, QRgb colour)
-{
-    int matching = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            matching += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    }
-    return rect.isEmpty() ? 0 : double(matching) / (rect.width() * rect.height());
-}
-
-// The most runs of light text pixels that one row of the rectangle crosses.
-// A glyph the font lacks is drawn as a hollow box, two runs a row; a Chinese
-// character drawn with its strokes crosses several.
-int mostTextRunsInARow(const QImage &image, const QRect &rect)
-{
-    int most = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        int runs = 0;
-        bool inRun = false;
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const bool text = qGray(image.pixel(x, y)) > 150;
-            runs += text && !inRun;
-            inRun = text;
-        }
-        most = qMax(most, runs);
-    }
-    return most;
-}
-
-// How many of the rectangle's pixels have exactly this colour.
-int countOf(const QImage &image, const QRect &rect, QRgb colour)
-{
-    return qRound(shareOf(image, rect, colour) * rect.width() * rect.height());
-}
-
-// How many of the rectangle's pixels are green more than grey: the
-// success line's words, drawn smoothed into the window grey.
-int greenPixels(const QImage &image, const QRect &rect)
-{
-    int green = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            green += qGreen(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 40;
-        }
-    }
-    return green;
-}
-
-} // namespace
 
 class TestWindowsProgram : public QObject
 {
@@ -92,9 +28,6 @@ void TestWindowsProgram::session()
     QVERIFY2(!programDir.isEmpty() && !clientDir.isEmpty() && !record.isEmpty(),
              "run through tests/windows/run-session.sh");
 
-    QTemporaryDir work;
-    const QString output = work.filePath(QStringLiteral("report.jsonl"));
-    const QString goOn = work.filePath(QStringLiteral("go-on"));
     // Kept in the test's working folder (build/tests/windows) to look at.
     const QString kind = qEnvironmentVariable("VANTOREL_WINDOWS_CLIENT_KIND", QStringLiteral("lockfile"));
     const QString screen = QDir::current().filePath(
@@ -109,45 +42,16 @@ void TestWindowsProgram::session()
         QVERIFY2(pointed.isEmpty(), qPrintable(pointed));
     }
 
-    QProcess wine;
-    wine.setProcessEnvironment(drivenSessionEnvironment(clientExe, output, goOn));
-    wine.setProcessChannelMode(QProcess::ForwardedChannels);
-    wine.start(QStringLiteral("wine"), {programDir + QStringLiteral("/vantorel-driven.exe")});
-    QVERIFY(wine.waitForStarted());
-
-    // At its end the session waits with its window up, the practice lobby
-    // filled: the picture is taken off the X display, as a user would see
-    // the window.
-    const auto holding = [&] {
-        DrivenRun sofar;
-        QFile file(output);
-        if (file.open(QIODevice::ReadOnly))
-            sofar.lines = DrivenRun::parse(file.readAll());
-        return sofar.with(QStringLiteral("holding"));
-    };
-    QVERIFY2(QTest::qWaitFor([&] { return !holding().isEmpty(); }, 90000), "the session never reached its pause");
-    const QJsonObject widgets = holding().first().value(QStringLiteral("widgets")).toObject();
-    QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), screen}), 0);
-    QFile(goOn).open(QIODevice::WriteOnly);
-    QVERIFY(wine.waitForFinished(90000));
-
     DrivenRun run;
-    run.exitCode = wine.exitCode();
-    QFile report(output);
-    QVERIFY(report.open(QIODevice::ReadOnly));
-    run.lines = DrivenRun::parse(report.readAll());
+    QJsonObject widgets;
+    runHeldSession(programDir, clientExe, screen, &run, &widgets);
+    if (QTest::currentTestFailed())
+        return;
     verifySessionWithFriend(run, clientExe, sessionRecord(record));
     if (QTest::currentTestFailed())
         return;
 
-    // "1920x1080 144 72": the screen, its dpi and its task bar's height.
-    const QStringList screenSetting = qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").split(QLatin1Char(' '));
-    QCOMPARE(screenSetting.size(), 3);
-    const QStringList screenSize = screenSetting.at(0).split(QLatin1Char('x'));
-    const QList<QJsonObject> fits = run.with(QStringLiteral("fit"));
-    QCOMPARE(fits.size(), 1);
-    verifyFit(fits.first(), QSize(screenSize.value(0).toInt(), screenSize.value(1).toInt()),
-              screenSetting.at(1).toInt() / 96.0, screenSetting.at(2).toInt());
+    verifySessionFit(run);
     if (QTest::currentTestFailed())
         return;
 

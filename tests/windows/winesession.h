@@ -7,8 +7,10 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "drivenrun.h"
+#include "windowfit.h"
 #include "tools/simulatedclient/simulatedbots.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "tools/simulatedclient/simulatedlobby.h"
@@ -17,8 +19,8 @@
 
 // What the tests of the Windows program share: a Linux path as wine hands
 // it to a Windows program, the client's lockfile made to name its stand-in,
-// the environment of the driven copy's session, and the checks of what
-// that session did.
+// the driven copy's session with a picture of the screen at its end, and
+// the checks of what that session did.
 
 // Wine's drive Z: is the root of the Unix file system.
 inline QString windowsPath(const QString &path)
@@ -82,6 +84,59 @@ inline QProcessEnvironment drivenSessionEnvironment(const QString &clientExe, co
     if (!hold.isEmpty())
         env.insert(QStringLiteral("VANTOREL_DRIVER_HOLD"), windowsPath(hold));
     return env;
+}
+
+// The driven copy's whole session (drivenSessionEnvironment()) under wine,
+// the program in `programDir`, against the client at `clientExe`; its
+// report goes into `run`. At its end the session waits with its window up,
+// the practice lobby filled: a picture of the X display's whole screen is
+// taken then, as a user would see the window, into the file `screen`, and
+// `widgets` says where some of the window's parts lay on it (the driver's
+// "holding" line). Check QTest::currentTestFailed() after the call.
+inline void runHeldSession(const QString &programDir, const QString &clientExe, const QString &screen, DrivenRun *run,
+                           QJsonObject *widgets)
+{
+    QTemporaryDir work;
+    const QString output = work.filePath(QStringLiteral("report.jsonl"));
+    const QString goOn = work.filePath(QStringLiteral("go-on"));
+
+    QProcess wine;
+    wine.setProcessEnvironment(drivenSessionEnvironment(clientExe, output, goOn));
+    wine.setProcessChannelMode(QProcess::ForwardedChannels);
+    wine.start(QStringLiteral("wine"), {programDir + QStringLiteral("/vantorel-driven.exe")});
+    QVERIFY(wine.waitForStarted());
+
+    const auto holding = [&] {
+        DrivenRun sofar;
+        QFile file(output);
+        if (file.open(QIODevice::ReadOnly))
+            sofar.lines = DrivenRun::parse(file.readAll());
+        return sofar.with(QStringLiteral("holding"));
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return !holding().isEmpty(); }, 90000), "the session never reached its pause");
+    *widgets = holding().first().value(QStringLiteral("widgets")).toObject();
+    QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), screen}), 0);
+    QFile(goOn).open(QIODevice::WriteOnly);
+    QVERIFY(wine.waitForFinished(90000));
+
+    run->exitCode = wine.exitCode();
+    QFile report(output);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    run->lines = DrivenRun::parse(report.readAll());
+}
+
+// Where the session's window lay on the screen that session.sh made
+// (VANTOREL_WINDOWS_SCREEN), after the summoner read: verifyFit().
+inline void verifySessionFit(const DrivenRun &run)
+{
+    // "1920x1080 144 72": the screen, its dpi and its task bar's height.
+    const QStringList screenSetting = qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").split(QLatin1Char(' '));
+    QCOMPARE(screenSetting.size(), 3);
+    const QStringList screenSize = screenSetting.at(0).split(QLatin1Char('x'));
+    const QList<QJsonObject> fits = run.with(QStringLiteral("fit"));
+    QCOMPARE(fits.size(), 1);
+    verifyFit(fits.first(), QSize(screenSize.value(0).toInt(), screenSize.value(1).toInt()),
+              screenSetting.at(1).toInt() / 96.0, screenSetting.at(2).toInt());
 }
 
 // The session's record and reports with the friend that the client seats
