@@ -4,6 +4,7 @@
 
 #include "api/botfiller.h"
 #include "app/failurenote.h"
+#include "ui/cuttofit.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using Step = BotFillResult::Step;
 // As the other lines: one line, the client's words cut to fit.
 OutcomeLine shaped(OutcomeLine::Tone tone, const QString &text)
 {
-    return {tone, cutToFit(text)};
+    return {tone, cutToFit(text, outcomeLineLimit)};
 }
 
 OutcomeLine noBots(const QString &why)

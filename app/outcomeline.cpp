@@ -8,6 +8,7 @@
 #include "app/botfilloutcome.h"
 #include "app/failurenote.h"
 #include "discovery/clientcredentials.h"
+#include "ui/cuttofit.h"
 #include "ui/queuecatalogue.h"
 
 namespace {
@@ -20,7 +21,7 @@ class Texts
 
 OutcomeLine shaped(OutcomeLine::Tone tone, const QString &text)
 {
-    return {tone, cutToFit(text)};
+    return {tone, cutToFit(text, outcomeLineLimit)};
 }
 
 OutcomeLine success(const QString &text)
@@ -124,21 +125,6 @@ OutcomeLine lobbyMade(const ClientReply &answer, const QueueCatalogue &catalogue
 
 } // namespace
 
-// Texts that come from the client (its messages, names it was given) may
-// be long and run over several lines: the line keeps one, of a length that
-// wraps to a few at most.
-QString cutToFit(QString text, int limit)
-{
-    text = text.simplified();
-    if (text.size() > limit) {
-        int kept = limit - 1;
-        if (text.at(kept - 1).isHighSurrogate())
-            --kept; // never half a surrogate pair
-        text = text.left(kept) + QChar(0x2026);
-    }
-    return text;
-}
-
 // `refused`, and the member "message" of the client's error document after
 // it when the body is one.
 QString withClientMessage(const QString &refused, const QByteArray &body)
@@ -196,8 +182,8 @@ OutcomeLine lockfileUnreadableLine(const ClientCredentials &credentials)
     if (credentials.lockfileError.isEmpty())
         return failure(Texts::tr("无法读取游戏客户端的 lockfile：文件无法打开，文件改变后将再次读取"));
     //: %1: why the system could not open the file, in its own words.
-    return failure(cutToFit(Texts::tr("无法读取游戏客户端的 lockfile：文件无法打开（%1），文件改变后将再次读取")
-                                .arg(credentials.lockfileError)));
+    return failure(Texts::tr("无法读取游戏客户端的 lockfile：文件无法打开（%1），文件改变后将再次读取")
+                       .arg(credentials.lockfileError));
 }
 
 OutcomeLine waitingForApiLine()

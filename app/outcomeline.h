@@ -27,9 +27,6 @@ struct OutcomeLine
 // The longest text the line holds; the client's own message is cut to fit.
 constexpr int outcomeLineLimit = 200;
 
-// A text as the line takes it: on one line, cut to `limit` characters with
-// "…", never through a surrogate pair.
-QString cutToFit(QString text, int limit = outcomeLineLimit);
 
 // `refused`, and after it the member "message" of the client's error
 // document when `body` is one.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "ui/cuttofit.h"
+
 namespace {
 
 struct PhaseText
@@ -38,11 +40,5 @@ QString gameflowPhaseText(const QString &phase)
             return QCoreApplication::translate("GameflowPhase", entry.text);
     }
     // The client's text: one line, and no longer than a phase's name.
-    const QString name = phase.simplified();
-    if (name.size() <= gameflowPhaseNameLimit)
-        return name;
-    int kept = gameflowPhaseNameLimit - 1;
-    if (name.at(kept - 1).isHighSurrogate())
-        --kept; // never half a surrogate pair
-    return name.left(kept) + QStringLiteral("…");
+    return cutToFit(phase, gameflowPhaseNameLimit);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "api/botfill.h"
+#include "ui/cuttofit.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ void setShown(QWidget *widget, bool shown)
 // What the client sends, on one line and no longer than a row can show.
 QString clientText(const QString &text)
 {
-    QString kept = text.left(LobbyPanel::nameLimit);
-    if (!kept.isEmpty() && kept.at(kept.size() - 1).isHighSurrogate())
-        kept.chop(1); // never half a surrogate pair
-    return kept.simplified();
+    return cutToFit(text, LobbyPanel::nameLimit);
 }
 
 // Tool tips are rich text once one looks like markup: this one always is,
