@@ -22,6 +22,14 @@ struct SummonerInfo
     static SummonerInfo fromJson(const QByteArray &body);
     // The same, from the summoner as an event of the client carries it.
     static SummonerInfo fromJsonObject(const QJsonObject &summoner);
+
+    bool operator==(const SummonerInfo &other) const
+    {
+        return displayName == other.displayName && summonerId == other.summonerId
+            && summonerLevel == other.summonerLevel && xpSinceLastLevel == other.xpSinceLastLevel
+            && xpUntilNextLevel == other.xpUntilNextLevel;
+    }
+    bool operator!=(const SummonerInfo &other) const { return !(*this == other); }
 };
 
 // A player's Riot ID, "gameName#tagLine", from a summoner document of the

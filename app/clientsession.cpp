@@ -28,11 +28,6 @@ ClientSession::Phase waitingFor(const ClientReply &reply)
     return ClientSession::Phase::Failed;
 }
 
-bool isWaiting(ClientSession::Phase phase)
-{
-    return phase == ClientSession::Phase::Connecting || phase == ClientSession::Phase::SigningIn;
-}
-
 // A summoner as the window shows it: without a name, nothing but its id.
 SummonerInfo shownSummoner(const SummonerInfo &info)
 {
@@ -48,12 +43,6 @@ SummonerInfo summonerOf(const ClientReply &reply)
     if (!isSuccessStatus(reply.httpStatus))
         return SummonerInfo();
     return shownSummoner(SummonerInfo::fromJson(reply.body));
-}
-
-bool sameSummoner(const SummonerInfo &a, const SummonerInfo &b)
-{
-    return a.displayName == b.displayName && a.summonerId == b.summonerId && a.summonerLevel == b.summonerLevel
-        && a.xpSinceLastLevel == b.xpSinceLastLevel && a.xpUntilNextLevel == b.xpUntilNextLevel;
 }
 
 // A puuid goes into the path of a request: only what the client's puuids
@@ -127,6 +116,11 @@ ClientSession::ClientSession(const ClientCredentials &credentials, int run, QObj
     });
     streamTimer.setSingleShot(true);
     connect(&streamTimer, &QTimer::timeout, this, &ClientSession::openStream);
+}
+
+bool ClientSession::isWaiting(Phase phase)
+{
+    return phase == Phase::Connecting || phase == Phase::SigningIn;
 }
 
 ClientSession::~ClientSession()
@@ -216,10 +210,18 @@ void ClientSession::onStreamClosed(bool wasOpen)
     // stream again. A client that answers requests and refuses the stream
     // has none: it is followed by reads, and asked for the stream a few
     // more times, spaced out.
-    if (apiAnswered && ++streamRefusals < streamAttempts)
-        streamTimer.start(refusedStreamRetryMs * streamRefusals);
+    if (apiAnswered)
+        streamRefused();
     if (!retryTimer.isActive())
         readAutomatically();
+}
+
+// A client whose API answers refused the stream: asked for it again a few
+// times, further apart each time.
+void ClientSession::streamRefused()
+{
+    if (++streamRefusals < streamAttempts)
+        streamTimer.start(refusedStreamRetryMs * streamRefusals);
 }
 
 void ClientSession::onEvent(const ClientEvent &event)
@@ -259,9 +261,7 @@ void ClientSession::onSummonerEvent(const ClientEvent &event)
     const bool news = info.summonerId != currentSummoner.summonerId
         || shownSummoner(info).displayName != currentSummoner.displayName;
     const bool another = info.summonerId != currentSummoner.summonerId;
-    const QString puuid = document.value(QStringLiteral("puuid")).toString();
-    if (isPuuid(puuid) && !riotIdOf(document).isEmpty())
-        riotIdsByPuuid.insert(puuid, riotIdOf(document));
+    learnRiotId(document);
     setSummoner(shownSummoner(info));
     setPhase(Phase::Ready);
     emit summonerChanged(news);
@@ -320,8 +320,8 @@ void ClientSession::onSummonerAnswered(const ClientReply &reply)
         apiAnswered = true;
         // The stream failed before the API answered anything: it was not
         // for want of an API. It counts as refused.
-        if (!stream->isOpen() && !streamTimer.isActive() && ++streamRefusals < streamAttempts)
-            streamTimer.start(refusedStreamRetryMs * streamRefusals);
+        if (!stream->isOpen() && !streamTimer.isActive())
+            streamRefused();
     }
     // The client told of the summoner since this was asked: the answer is
     // older than what is shown.
@@ -331,12 +331,8 @@ void ClientSession::onSummonerAnswered(const ClientReply &reply)
     const SummonerInfo info = summonerOf(reply);
     // A summoner with an id may create lobbies, named or not.
     const bool read = info.summonerId != 0;
-    if (read) {
-        const QJsonObject document = QJsonDocument::fromJson(reply.body).object();
-        const QString puuid = document.value(QStringLiteral("puuid")).toString();
-        if (isPuuid(puuid) && !riotIdOf(document).isEmpty())
-            riotIdsByPuuid.insert(puuid, riotIdOf(document));
-    }
+    if (read)
+        learnRiotId(QJsonDocument::fromJson(reply.body).object());
     if (!pressed && currentPhase == Phase::Ready) {
         readAgain(reply, info);
         return;
@@ -361,7 +357,7 @@ void ClientSession::readAgain(const ClientReply &reply, const SummonerInfo &info
 {
     const SummonerInfo shown = currentSummoner;
     if (info.summonerId != 0) {
-        if (sameSummoner(info, shown))
+        if (info == shown)
             return;
         setSummoner(info);
         emit summonerChanged(info.summonerId != shown.summonerId || info.displayName != shown.displayName);
@@ -495,6 +491,15 @@ void ClientSession::learnNames()
         readBotOffer();
 }
 
+// The user's own Riot ID comes with the summoner: no read for it.
+void ClientSession::learnRiotId(const QJsonObject &summoner)
+{
+    const QString puuid = summoner.value(QStringLiteral("puuid")).toString();
+    const QString riotId = riotIdOf(summoner);
+    if (isPuuid(puuid) && !riotId.isEmpty())
+        riotIdsByPuuid.insert(puuid, riotId);
+}
+
 void ClientSession::readRiotId(const QString &puuid)
 {
     if (!isPuuid(puuid))
@@ -520,15 +525,20 @@ void ClientSession::readBotOffer()
 void ClientSession::takeBotOffer(const QList<AvailableBot> &offer)
 {
     bool named = false;
-    for (const AvailableBot &bot : offer) {
-        if (!bot.name.isEmpty() && championNamesById.value(bot.championId) != bot.name) {
-            championNamesById.insert(bot.championId, bot.name);
-            named = true;
-        }
-    }
+    for (const AvailableBot &bot : offer)
+        named = nameChampion(bot.championId, bot.name) || named;
     emit botDifficultiesRead(offeredDifficulties(offer));
     if (named && currentLobbyState == LobbyState::Known)
         emit lobbyChanged();
+}
+
+// Whether the name is news for the lobby's bots.
+bool ClientSession::nameChampion(int championId, const QString &name)
+{
+    if (name.isEmpty() || championNamesById.value(championId) == name)
+        return false;
+    championNamesById.insert(championId, name);
+    return true;
 }
 
 // Lobbies and bots.
@@ -575,12 +585,8 @@ BotFiller *ClientSession::bots()
         botFiller = new BotFiller(api, this);
         connect(botFiller, &BotFiller::filled, this, [this](const BotFillResult &result) {
             bool named = false;
-            for (const PlannedBot &bot : result.added) {
-                if (!bot.name.isEmpty() && championNamesById.value(bot.championId) != bot.name) {
-                    championNamesById.insert(bot.championId, bot.name);
-                    named = true;
-                }
-            }
+            for (const PlannedBot &bot : result.added)
+                named = nameChampion(bot.championId, bot.name) || named;
             if (named && currentLobbyState == LobbyState::Known)
                 emit lobbyChanged();
             if (isCurrent(result.tag, Kind::Bots))

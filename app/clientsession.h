@@ -21,6 +21,7 @@
 
 class EventStream;
 struct ClientEvent;
+class QJsonObject;
 
 // One run of the chosen client, from the moment its credentials are known
 // until it quits or starts again: its API and event stream, the requests
@@ -51,6 +52,8 @@ public:
         Ready,      // read
         Failed,     // the read failed otherwise; a press may try again
     };
+    // Connecting or SigningIn: what the read met mends itself.
+    static bool isWaiting(Phase phase);
     // What is known of the client's lobby.
     enum class LobbyState {
         Unknown, // not read yet, or not followed: the stream is not open
@@ -144,7 +147,7 @@ private:
     void openStream();
     void onStreamOpened();
     void onStreamClosed(bool wasOpen);
-    void retryStream(int ms);
+    void streamRefused();
     void onEvent(const ClientEvent &event);
     void onSummonerEvent(const ClientEvent &event);
     void onLobbyEvent(const ClientEvent &event);
@@ -160,6 +163,8 @@ private:
     void get(const QString &path, const std::function<void(const ClientReply &)> &answered);
     void setLobby(LobbyState state, const ClientLobby &lobby = ClientLobby());
     void learnNames();
+    void learnRiotId(const QJsonObject &summoner);
+    bool nameChampion(int championId, const QString &name);
     void readRiotId(const QString &puuid);
     void readBotOffer();
     void takeBotOffer(const QList<AvailableBot> &bots);

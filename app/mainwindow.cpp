@@ -66,11 +66,6 @@ QString errorTitle()
     return MainWindow::tr("错误!");
 }
 
-bool isWaiting(ClientSession::Phase phase)
-{
-    return phase == ClientSession::Phase::Connecting || phase == ClientSession::Phase::SigningIn;
-}
-
 // What the line says while the session waits for its client.
 OutcomeLine waitingLine(ClientSession::Phase phase)
 {
@@ -311,7 +306,7 @@ void MainWindow::showGameflowPhase()
 // itself opens none.
 void MainWindow::onSummonerAnswered(const ClientReply &reply, bool pressed)
 {
-    const bool waiting = isWaiting(session->phase());
+    const bool waiting = ClientSession::isWaiting(session->phase());
     if (!pressed || waiting || !session->summoner().displayName.isEmpty()) {
         showSummonerAnswer(reply);
         return;
@@ -338,7 +333,7 @@ void MainWindow::showSummonerAnswer(const ClientReply &reply)
     showSummoner();
     showAnswer(reply);
     const ClientSession::Phase phase = session->phase();
-    showOutcome(isWaiting(phase) ? waitingLine(phase) : summonerOutcome(reply, timeoutSeconds()));
+    showOutcome(ClientSession::isWaiting(phase) ? waitingLine(phase) : summonerOutcome(reply, timeoutSeconds()));
 }
 
 void MainWindow::onLobbyAnswered(const ClientReply &reply, std::optional<int> askedQueue)
