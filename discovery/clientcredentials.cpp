@@ -25,16 +25,15 @@ ClientCredentials::Outcome outcomeOf(LockFileReader::Failure failure)
 }
 
 // What a lockfile read found: its fields count only when it was read.
-ClientCredentials fromLockFile(LockFileReader::Failure failure, const QString &errorString, const QString &pid,
-                               const QString &port, const QString &password)
+ClientCredentials fromLockFile(const LockFileReader::Read &read)
 {
     ClientCredentials credentials;
-    credentials.outcome = outcomeOf(failure);
-    credentials.lockfileError = errorString;
+    credentials.outcome = outcomeOf(read.failure);
+    credentials.lockfileError = read.errorString;
     if (credentials.found()) {
-        credentials.pid = pid;
-        credentials.port = port;
-        credentials.password = password;
+        credentials.pid = read.fields.pid;
+        credentials.port = read.fields.port;
+        credentials.password = read.fields.password;
     }
     return credentials;
 }
@@ -43,13 +42,10 @@ ClientCredentials fromLockFile(LockFileReader::Failure failure, const QString &e
 // says what failed, or quietly.
 ClientCredentials fromLockFile(const QString &clientDir, LockFileReader *reader)
 {
-    if (!reader) {
-        const LockFileReader::Read read = LockFileReader::read(clientDir);
-        return fromLockFile(read.failure, read.errorString, read.fields.pid, read.fields.port, read.fields.password);
-    }
+    if (!reader)
+        return fromLockFile(LockFileReader::read(clientDir));
     reader->readLockFile(clientDir);
-    ClientCredentials credentials =
-        fromLockFile(reader->failure(), reader->errorString(), reader->pid(), reader->port(), reader->password());
+    ClientCredentials credentials = fromLockFile(reader->lastRead());
     credentials.failureShown = !credentials.found();
     return credentials;
 }

@@ -122,21 +122,6 @@ LockFileReader::Read LockFileReader::read(const QString &clientDir)
     return result;
 }
 
-LockFileReader::Failure LockFileReader::failure() const
-{
-    return last.failure;
-}
-
-QString LockFileReader::errorString() const
-{
-    return last.errorString;
-}
-
-QString LockFileReader::pid() const
-{
-    return last.fields.pid;
-}
-
 QString LockFileReader::port() const
 {
     return last.fields.port;

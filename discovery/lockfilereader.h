@@ -61,9 +61,8 @@ public:
     static Stamp stamp(const QString &clientDir);
     // What the box says of a failure.
     static QString failureText(Failure failure);
-    Failure failure() const;
-    QString errorString() const;
-    QString pid() const;
+    // What the last readLockFile() found, as read() gives it.
+    const Read &lastRead() const { return last; }
     QString port() const;
     QString password() const;
 

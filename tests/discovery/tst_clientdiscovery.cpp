@@ -124,7 +124,7 @@ void TestClientDiscovery::findsTheSimulatedClientAndItsLockfile()
     QFile file(lockfile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(reader.port(), QString::fromUtf8(file.readAll()).section(QLatin1Char(':'), 2, 2));
-    QCOMPARE(reader.pid(), QString::number(client->processId()));
+    QCOMPARE(reader.lastRead().fields.pid, QString::number(client->processId()));
     const ClientCredentials running = readClientCredentials(clientPath);
     QVERIFY(running.found());
     QCOMPARE(running.port, reader.port());

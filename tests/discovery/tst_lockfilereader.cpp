@@ -177,7 +177,7 @@ void TestLockFileReader::readsLockFile()
     const bool ok = reader.readLockFile(dir.path());
 
     QCOMPARE(ok, boxText.isEmpty());
-    QCOMPARE(reader.pid(), fields.at(1));
+    QCOMPARE(reader.lastRead().fields.pid, fields.at(1));
     QCOMPARE(reader.port(), fields.at(2));
     QCOMPARE(reader.password(), fields.at(3));
     QVERIFY(debugMessages.contains(QStringLiteral("lockfile: ") + dir.path() + QStringLiteral("/lockfile")));
