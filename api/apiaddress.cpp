@@ -1,5 +1,7 @@
 #include "api/apiaddress.h"
 
+#include <QSslSocket>
+
 #include <algorithm>
 
 int apiPortNumber(const QString &port)
@@ -7,6 +9,19 @@ int apiPortNumber(const QString &port)
     bool ok = false;
     const uint number = port.toUInt(&ok, 10);
     return ok && number >= 1 && number <= 65535 && !port.startsWith(QLatin1Char('+')) ? int(number) : -1;
+}
+
+QSslConfiguration clientTlsConfiguration()
+{
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+    ssl.setProtocol(QSsl::TlsV1_2);
+    return ssl;
+}
+
+QByteArray basicAuthorization(const QString &password)
+{
+    return "Basic " + (QByteArrayLiteral("riot:") + password.toLatin1()).toBase64();
 }
 
 bool isSendablePassword(const QString &password)

@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -102,13 +101,8 @@ void EventStream::open(const QString &port, const QString &password, const QList
     socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
     socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
-    // As for the API's requests: the client's certificate is its own, made
-    // for the loopback address, and cannot be verified; the port and the
-    // password come from the client itself.
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
-    ssl.setProtocol(QSsl::TlsV1_2);
-    socket->setSslConfiguration(ssl);
+    // As for the API's requests.
+    socket->setSslConfiguration(clientTlsConfiguration());
     connect(socket, &QWebSocket::connected, this, &EventStream::subscribe);
     connect(socket, &QWebSocket::textMessageReceived, this, &EventStream::readMessage);
     // Binary messages carry no events: nothing listens to them.
@@ -129,7 +123,7 @@ void EventStream::open(const QString &port, const QString &password, const QList
     url.setPort(number);
     url.setPath(QStringLiteral("/"));
     QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Basic " + (QByteArrayLiteral("riot:") + password.toLatin1()).toBase64());
+    request.setRawHeader("Authorization", basicAuthorization(password));
     qDebug().noquote() << "event stream: opening on port" << number;
     openTimer.start();
     socket->open(request);

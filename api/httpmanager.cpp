@@ -2,18 +2,14 @@
 
 #include <QDebug>
 #include <QNetworkRequest>
-#include <QSslSocket>
 #include <QUrl>
+
+#include "api/apiaddress.h"
 
 HttpManager::HttpManager()
     : QNetworkAccessManager(nullptr)
 {
-    // The client's certificate comes from the game's private CA (and has
-    // been seen expired), so it cannot be verified; the peer is the loopback
-    // address named, with its password, by the client's own lockfile.
-    sslConfig = QSslConfiguration::defaultConfiguration();
-    sslConfig.setPeerVerifyMode(QSslSocket::VerifyNone);
-    sslConfig.setProtocol(QSsl::TlsV1_2);
+    sslConfig = clientTlsConfiguration();
 
     // A client that accepts the connection and then hangs (stuck while it
     // loads, say) would hold a request open for ever. Qt counts from the

@@ -41,7 +41,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRadioButton>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebSocket>
@@ -58,6 +57,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "api/apiaddress.h"
 #include "app/clientsession.h"
 #include "app/mainwindow.h"
 #include "app/screenfit.h"
@@ -101,20 +101,6 @@ void onSignal(int signalNumber)
         kill(clientPid, SIGTERM);
     std::signal(signalNumber, SIG_DFL);
     raise(signalNumber);
-}
-
-QSslConfiguration clientTls()
-{
-    // As the program's own: the client's certificate cannot be verified.
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
-    ssl.setProtocol(QSsl::TlsV1_2);
-    return ssl;
-}
-
-QByteArray basicAuthorization(const QString &password)
-{
-    return "Basic " + (QByteArrayLiteral("riot:") + password.toLatin1()).toBase64();
 }
 
 // Runs the event loop until `done` holds; fails after the time-out.
@@ -281,7 +267,7 @@ private:
         QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/lol-lobby/v2/lobby").arg(apiPort)));
         request.setRawHeader("Authorization", basicAuthorization(apiPassword));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setSslConfiguration(clientTls());
+        request.setSslConfiguration(clientTlsConfiguration());
         QNetworkReply *reply = manager.post(request, practiceToolBody);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -521,7 +507,7 @@ int runSocket(Client &client, int timed)
     const QString topic = SimulatedClient::topicOf(SimulatedClient::lobbyPath);
     const QString puuid = SimulatedLobby::puuidOf(person);
     QWebSocket socket;
-    socket.setSslConfiguration(clientTls());
+    socket.setSslConfiguration(clientTlsConfiguration());
     QObject::connect(&socket, &QWebSocket::connected, [&] {
         socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonArray{5, topic}).toJson(QJsonDocument::Compact)));
     });
