@@ -226,7 +226,7 @@ void BotFiller::readLobbyAgain()
         logAnswer(lobbyPath, answer);
         if (run != fillRun)
             return;
-        if (isSuccessStatus(answer.httpStatus) && answer.error == QNetworkReply::NoError) {
+        if (answer.succeeded()) {
             current.step = Step::Lobby;
             current.reply = answer;
         }
