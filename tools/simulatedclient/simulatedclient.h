@@ -157,7 +157,6 @@ public:
     void sendStreamBytes(const QByteArray &bytes);
     // What the program sent over its streams.
     const QList<RecordedMessage> &streamMessages() const { return messages; }
-    void clearStreamMessages() { messages.clear(); }
 
     const QList<RecordedRequest> &requests() const { return record; }
     // Those that carried the right credentials: what a client sent once the

@@ -29,7 +29,6 @@ public:
     void setSummonerId(qint64 id) { summonerId = id; }
     void setDisplayName(const QString &name) { displayName = name; }
     void setGameName(const QString &name) { gameName = name; }
-    void setTagLine(const QString &tag) { tagLine = tag; }
     void setPuuid(const QString &id) { playerUuid = id; }
     // "name#tag": the name, and the tag after the last '#' (none: empty).
     void setRiotId(const QString &riotId);

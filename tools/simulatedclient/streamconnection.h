@@ -30,7 +30,6 @@ public:
     // request.
     StreamConnection(QSslSocket *socket, const QByteArray &pending, int id, QObject *parent = nullptr);
 
-    int id() const { return streamId; }
     bool isSubscribed(const QString &topic) const { return topics.contains(topic); }
     QStringList subscriptions() const;
     // A close frame has gone out or come in: nothing more is sent.
