@@ -59,11 +59,6 @@ HttpResponse notLoggedIn()
     return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("You are not logged in."));
 }
 
-HttpResponse jsonAnswer(const QJsonObject &document)
-{
-    return HttpResponse::json(200, document);
-}
-
 // A bare JSON string, as the game-flow phase is answered: QJsonDocument
 // writes only objects and arrays, so it is the one member of an array.
 QByteArray jsonString(const QString &text)
@@ -296,10 +291,7 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
         // What the client answers until somebody has signed in.
         if (!summonerState.isSignedIn())
             return notLoggedIn();
-        HttpResponse response;
-        response.addHeader("Content-Type", "application/json");
-        response.body = summonerState.body();
-        return response;
+        return HttpResponse::json(200, summonerState.body());
     }
     if (path == queuesPath && queueState.hasEndpoint()) {
         if (request.method != "GET")
@@ -318,10 +310,7 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
     if (path == gameflowPhasePath) {
         if (request.method != "GET")
             return methodNotAllowed("GET");
-        HttpResponse response;
-        response.addHeader("Content-Type", "application/json");
-        response.body = jsonString(phase);
-        return response;
+        return HttpResponse::json(200, jsonString(phase));
     }
     if (path.startsWith(summonerByPuuidPath)) {
         if (request.method != "GET")
@@ -359,10 +348,10 @@ HttpResponse SimulatedClient::summonerByPuuid(const QByteArray &path) const
     if (!summonerState.isSignedIn())
         return notLoggedIn();
     if (puuid == summonerState.puuid())
-        return jsonAnswer(summonerState.document());
+        return HttpResponse::json(200, summonerState.document());
     const QJsonObject person = lobbyState.personDocument(puuid);
     if (!person.isEmpty())
-        return jsonAnswer(person);
+        return HttpResponse::json(200, person);
     return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("Summoner not found."));
 }
 
