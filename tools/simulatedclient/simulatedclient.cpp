@@ -411,10 +411,8 @@ int SimulatedClient::openStreamCount() const
 QStringList SimulatedClient::subscribedTopics() const
 {
     QSet<QString> topics;
-    for (const StreamConnection *stream : openStreams()) {
-        for (const QString &topic : stream->subscriptions())
-            topics.insert(topic);
-    }
+    for (const StreamConnection *stream : openStreams())
+        topics.unite(stream->subscriptions());
     QStringList sorted = topics.values();
     sorted.sort();
     return sorted;

@@ -6,7 +6,7 @@
 
 #include <QObject>
 #include <QSet>
-#include <QStringList>
+#include <QString>
 
 class QJsonObject;
 class QSslSocket;
@@ -31,7 +31,7 @@ public:
     StreamConnection(QSslSocket *socket, const QByteArray &pending, int id, QObject *parent = nullptr);
 
     bool isSubscribed(const QString &topic) const { return topics.contains(topic); }
-    QStringList subscriptions() const;
+    const QSet<QString> &subscriptions() const { return topics; }
     // A close frame has gone out or come in: nothing more is sent.
     bool isClosing() const { return closing; }
 
@@ -64,8 +64,7 @@ private:
     bool fragmenting = false;
     bool fragmentedBinary = false;
     bool closing = false;
-    bool closeReceived = false; // nothing is read after it
-    bool failed = false;
+    bool doneReading = false; // after the program's close frame, or a frame that failed
     QSet<QString> topics;
     int streamId;
 };
