@@ -381,7 +381,7 @@ void TestSimulatedClientStream::eventsFollowTheState()
     else if (action == QLatin1String("switch"))
         returned = server->switchSummoner(QStringLiteral("新账号#7777"), 4015052131);
     else if (action == QLatin1String("switch back"))
-        returned = server->switchSummoner(server->summoner().riotId(), 1965283017);
+        returned = server->switchSummoner(server->summoner().riotId(), server->summoner().summonerId());
     else if (action == QLatin1String("make"))
         returned = server->lobby().create(practiceToolBody).status == 200;
     else if (action == QLatin1String("make badly"))

@@ -475,10 +475,7 @@ bool SimulatedClient::signOut()
 
 bool SimulatedClient::switchSummoner(const QString &riotId, qint64 summonerId)
 {
-    const int hash = riotId.lastIndexOf(QLatin1Char('#'));
-    if (hash <= 0 || hash == riotId.size() - 1 || summonerId <= 0)
-        return false;
-    if (riotId == summonerState.riotId() && summonerId == summonerState.document().value(QStringLiteral("summonerId")).toDouble())
+    if (riotId == summonerState.riotId() && summonerId == summonerState.summonerId())
         return false;
     // The lobby was the other account's.
     lobbyState.leave();

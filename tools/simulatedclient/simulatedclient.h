@@ -113,10 +113,10 @@ public:
     // The summoner signs out, leaving the lobby first if there is one:
     // Delete of the current summoner.
     bool signOut();
-    // Another account ("name#tag", and its summoner id) in place of the
-    // current one, as a switch of accounts without a restart: the lobby is
-    // left, then Update of the current summoner when one is signed in (or
-    // nothing until signIn()).
+    // Another account ("name#tag", and its summoner id, both taken as
+    // given) in place of the current one, as a switch of accounts without a
+    // restart: the lobby is left, then Update of the current summoner when
+    // one is signed in (or nothing until signIn()).
     bool switchSummoner(const QString &riotId, qint64 summonerId);
     // A person ("name#tag") joins the lobby: its puuid, or a null string
     // when they cannot (see SimulatedLobby::addPerson()). Update of the
