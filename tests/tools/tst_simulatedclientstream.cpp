@@ -644,7 +644,7 @@ void TestSimulatedClientStream::lobbyMembersArePeople()
     QCOMPARE(friendMember.value(QStringLiteral("puuid")).toString(), puuid);
     QCOMPARE(friendMember.value(QStringLiteral("isLeader")), QJsonValue(false));
     QCOMPARE(friendMember.value(QStringLiteral("teamId")).toInt(), 200);
-    QCOMPARE(friendMember.value(QStringLiteral("summonerId")).toDouble(), double(SimulatedClient::friendSummonerId));
+    QCOMPARE(friendMember.value(QStringLiteral("summonerId")).toDouble(), double(SimulatedLobby::summonerIdOf(SimulatedClient::friendRiotId)));
     for (const QJsonObject &member : {local, friendMember}) {
         QCOMPARE(member.value(QStringLiteral("summonerName")), QJsonValue(QString()));
         QCOMPARE(member.value(QStringLiteral("isBot")), QJsonValue(false));

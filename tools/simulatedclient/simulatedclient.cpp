@@ -81,9 +81,6 @@ bool isUpgrade(const HttpRequest &request)
     return request.header("Upgrade").trimmed().toLower() == "websocket" && hasToken(request.header("Connection"), "upgrade");
 }
 
-// Summoner ids of the people who join, counted on from this one.
-constexpr qint64 firstPersonId = 2900000001;
-
 } // namespace
 
 SimulatedClient::SimulatedClient(QObject *parent)
@@ -92,7 +89,6 @@ SimulatedClient::SimulatedClient(QObject *parent)
 {
     connect(&server, &QTcpServer::newConnection, this, &SimulatedClient::acceptConnections);
     lobbyState.setListener([this](SimulatedLobby::Change change) { lobbyChanged(change); });
-    summonerIds.insert(friendRiotId, friendSummonerId);
 }
 
 QString SimulatedClient::topicOf(const QByteArray &path)
@@ -494,10 +490,8 @@ void SimulatedClient::publishSummoner(ResourceEvent type)
 
 QString SimulatedClient::letJoin(const QString &riotId, int teamId)
 {
-    const qint64 summonerId = summonerIds.value(riotId, firstPersonId + summonerIds.size());
-    if (!lobbyState.addPerson(teamId, riotId, summonerId))
+    if (!lobbyState.addPerson(teamId, riotId, SimulatedLobby::summonerIdOf(riotId)))
         return QString();
-    summonerIds.insert(riotId, summonerId);
     return SimulatedLobby::puuidOf(riotId);
 }
 

@@ -47,7 +47,6 @@ public:
     static inline const QString allEventsTopic = QStringLiteral("OnJsonApiEvent");
     // Who joins each lobby made when setFriendVisits() says so.
     static inline const QString friendRiotId = QStringLiteral("好友小明#0451");
-    static constexpr qint64 friendSummonerId = 2936104851;
 
     // The topic of one resource's events: "OnJsonApiEvent" and the path
     // with every '/' written '_'.
@@ -217,7 +216,6 @@ private:
     int streamsOpened = 0;
     QList<QPointer<StreamConnection>> streams;
     QList<RecordedMessage> messages;
-    QHash<QString, qint64> summonerIds; // of the people who joined, by Riot ID
     int friendJoinMs = -1;
     int friendLeaveMs = -1;
 };

@@ -231,6 +231,13 @@ QString SimulatedLobby::puuidOf(const QString &riotId)
     return QUuid::createUuidV5(people, riotId).toString(QUuid::WithoutBraces);
 }
 
+qint64 SimulatedLobby::summonerIdOf(const QString &riotId)
+{
+    // Outside this range lies the signed-in summoner's default id, so that
+    // nobody who joins is taken for the user.
+    return 2100000000 + qint64(qHash(riotId) % 100000000);
+}
+
 bool SimulatedLobby::addPerson(int teamId, const QString &riotId, qint64 summonerId)
 {
     if (!exists())
