@@ -81,7 +81,7 @@ struct ClientProgram
                                                   : QString();
     }
     // The authorised requests it received.
-    QList<QJsonObject> requests() const { return recordedRequests(recordPath(), true); }
+    QList<QJsonObject> requests() const { return authorisedRequests(recordPath()); }
 
     // The window's process id, as the client said on starting; 0 for none.
     qint64 windowPid() const

@@ -427,7 +427,7 @@ void TestSimulatedClientProgram::botOptionsShapeTheOffer()
     // The record keeps each add, its body byte for byte and its status.
     QList<int> recorded;
     QList<QByteArray> recordedBodies;
-    for (const QJsonObject &entry : recordedRequests(recordPath, true)) {
+    for (const QJsonObject &entry : authorisedRequests(recordPath)) {
         if (entry.value(QStringLiteral("target")).toString() != QLatin1String("/lol-lobby/v1/lobby/custom/bots"))
             continue;
         recorded.append(entry.value(QStringLiteral("status")).toInt());
@@ -483,7 +483,7 @@ void TestSimulatedClientProgram::commandsOnStandardInput()
     QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
     StreamWatcher stream;
     QVERIFY(stream.open(reader.port(), reader.password()));
-    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return recordLines(recordPath).size() == 2; }, 10000));
     LobbyManager manager;
     int results = 0;
     connect(&manager, &HttpManager::result, this, [&results] { ++results; });
@@ -522,8 +522,8 @@ void TestSimulatedClientProgram::commandsOnStandardInput()
 
     // The upgrade is a request with "upgrade": true; the subscription a
     // line of its own, which no reader of requests takes for one.
-    const QList<QJsonObject> all = recordedRequests(recordPath, false);
-    const QList<QJsonObject> requests = recordedRequests(recordPath, true);
+    const QList<QJsonObject> all = recordLines(recordPath);
+    const QList<QJsonObject> requests = authorisedRequests(recordPath);
     QVERIFY(all.size() >= 4);
     const QJsonObject upgrade = all.at(0);
     QCOMPARE(upgrade.value(QStringLiteral("upgrade")), QJsonValue(true));
@@ -565,7 +565,7 @@ void TestSimulatedClientProgram::noStreamRefusesTheUpgrade()
 
     QVERIFY(!opened);
     QCOMPARE(answers, QStringList{QStringLiteral("ok closed 0 streams")});
-    const QList<QJsonObject> requests = recordedRequests(recordPath, true);
+    const QList<QJsonObject> requests = authorisedRequests(recordPath);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().value(QStringLiteral("upgrade")), QJsonValue(true));
     QCOMPARE(requests.first().value(QStringLiteral("status")).toInt(), 404);
@@ -587,7 +587,7 @@ void TestSimulatedClientProgram::friendComesAndGoes()
     StreamWatcher stream;
     QVERIFY(stream.open(reader.port(), reader.password()));
     // The upgrade and the subscription.
-    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return recordLines(recordPath).size() == 2; }, 10000));
     LobbyManager manager;
     manager.setCredentials(reader.port(), reader.password());
     manager.createLobbyFromQueueId(420);
@@ -617,7 +617,7 @@ void TestSimulatedClientProgram::signInAfterTheDelayIsAnEvent()
     QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
     StreamWatcher stream;
     QVERIFY(stream.open(reader.port(), reader.password()));
-    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return recordLines(recordPath).size() == 2; }, 10000));
     QVERIFY(stream.events.isEmpty());
     QVERIFY(output.waitFor(QStringLiteral("signed in")));
     QVERIFY(stream.waitEvents(1));
