@@ -1,4 +1,5 @@
 #include "rawhttps.h"
+#include "streamclient.h"
 #include "tools/simulatedclient/clientcommands.h"
 #include "tools/simulatedclient/jsonschemavalidator.h"
 #include "tools/simulatedclient/simulatedclient.h"
@@ -8,9 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QWebSocket>
 #include <QtTest>
 
 namespace {
@@ -33,65 +31,6 @@ QByteArray upgradeHeaders(const QByteArray &key = sampleKey, const QByteArray &v
 {
     return "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + key + "\r\nSec-WebSocket-Version: " + version
         + "\r\n";
-}
-
-// The program's side of a stream, as Qt's own WebSocket client speaks it:
-// every text message it receives, parsed.
-class StreamClient
-{
-public:
-    StreamClient()
-    {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &message) {
-            texts.append(message);
-            messages.append(QJsonDocument::fromJson(message.toUtf8()).array());
-        });
-        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, [this](const QByteArray &message) { binaries.append(message); });
-        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
-    }
-    bool open(quint16 port, const QString &password)
-    {
-        if (socket.state() == QAbstractSocket::ConnectedState)
-            return true;
-        QNetworkRequest request(QUrl(QStringLiteral("wss://127.0.0.1:%1/").arg(port)));
-        request.setRawHeader("Authorization", basic("riot", password));
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
-        socket.setSslConfiguration(ssl);
-        socket.open(request);
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState || closed; }, 10000)
-            && socket.state() == QAbstractSocket::ConnectedState;
-    }
-    void send(const QJsonArray &message)
-    {
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
-    bool waitMessages(int count)
-    {
-        return QTest::qWaitFor([&] { return messages.size() >= count; }, 10000);
-    }
-    bool waitClosed() { return QTest::qWaitFor([this] { return closed; }, 10000); }
-
-    QWebSocket socket;
-    QStringList texts;
-    QList<QJsonArray> messages;
-    QList<QByteArray> binaries;
-    bool closed = false;
-};
-
-// "uri eventType", and for the phase its data: what a test compares.
-QStringList eventsSeen(const QList<QJsonArray> &messages)
-{
-    QStringList seen;
-    for (const QJsonArray &message : messages) {
-        const QJsonObject event = message.at(2).toObject();
-        QString line = event.value(QStringLiteral("uri")).toString() + QLatin1Char(' ')
-            + event.value(QStringLiteral("eventType")).toString();
-        if (event.value(QStringLiteral("data")).isString())
-            line += QLatin1Char(' ') + event.value(QStringLiteral("data")).toString();
-        seen.append(line);
-    }
-    return seen;
 }
 
 } // namespace
@@ -264,7 +203,7 @@ void TestSimulatedClientStream::silentUntilSubscribed()
     // From the subscription on.
     QVERIFY(server->signIn());
     QVERIFY(client.waitMessages(1));
-    QCOMPARE(eventsSeen(client.messages), QStringList{summonerUri + QStringLiteral(" Create")});
+    QCOMPARE(client.eventsSeen(), QStringList{summonerUri + QStringLiteral(" Create")});
 }
 
 void TestSimulatedClientStream::subscriptionsChooseTheEvents_data()
@@ -402,7 +341,7 @@ void TestSimulatedClientStream::eventsFollowTheState()
     client.waitMessages(events.size());
     QTest::qWait(200);
 
-    QCOMPARE(eventsSeen(client.messages), events);
+    QCOMPARE(client.eventsSeen(), events);
     QJsonValue lastLobby;
     QJsonValue lastSummoner;
     for (const QJsonArray &message : qAsConst(client.messages)) {
@@ -726,18 +665,18 @@ void TestSimulatedClientStream::friendVisitsEachLobbyMade()
     QCOMPARE(came.size(), 1);
     QCOMPARE(came.first().first().toString(), SimulatedClient::friendRiotId);
     QCOMPARE(went.size(), 1);
-    QCOMPARE(eventsSeen(client.messages), (QStringList{lobbyUri + " Create", lobbyUri + " Delete", lobbyUri + " Create",
+    QCOMPARE(client.eventsSeen(), (QStringList{lobbyUri + " Create", lobbyUri + " Delete", lobbyUri + " Create",
                                                        lobbyUri + " Update", lobbyUri + " Update"}));
     const QString puuid = SimulatedLobby::puuidOf(SimulatedClient::friendRiotId);
-    const auto hasFriend = [&puuid](const QJsonArray &message) {
-        for (const QJsonValue &member : message.at(2).toObject().value(QStringLiteral("data")).toObject().value(QStringLiteral("members")).toArray()) {
+    const auto hasFriend = [&](int event) {
+        for (const QJsonValue &member : client.dataOf(event).toObject().value(QStringLiteral("members")).toArray()) {
             if (member.toObject().value(QStringLiteral("puuid")).toString() == puuid)
                 return true;
         }
         return false;
     };
-    QVERIFY(hasFriend(client.messages.at(3)));
-    QVERIFY(!hasFriend(client.messages.at(4)));
+    QVERIFY(hasFriend(3));
+    QVERIFY(!hasFriend(4));
 }
 
 void TestSimulatedClientStream::commandsAreAnswered_data()
@@ -806,7 +745,7 @@ void TestSimulatedClientStream::commandsAreAnswered()
     QTest::qWait(100);
 
     QVERIFY2(QRegularExpression(answer).match(answered).hasMatch(), qPrintable(answered));
-    QCOMPARE(eventsSeen(client.messages), events);
+    QCOMPARE(client.eventsSeen(), events);
     if (line.startsWith(QLatin1String("close-streams ")) && answered.startsWith(QLatin1String("ok"))) {
         QVERIFY(client.waitClosed());
         QCOMPARE(int(client.socket.closeCode()), 4000);
