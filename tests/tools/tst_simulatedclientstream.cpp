@@ -244,15 +244,12 @@ void TestSimulatedClientStream::subscriptionsChooseTheEvents()
     }
 
     QCOMPARE(server->lobby().create(queueBody).status, 200);
-    QVERIFY(server->setGameflowPhase(QStringLiteral("Matchmaking"))); // a mark: nothing more comes after it
-    QTest::qWait(200);
+    client.waitMessages(topics.size());
+    QTest::qWait(200); // for any event too many
     QStringList seen;
     for (const QJsonArray &message : qAsConst(client.messages))
         seen.append(message.at(1).toString());
-    // The mark, wherever it went, is not part of what the lobby made.
-    const QString phaseTopic = SimulatedClient::topicOf(SimulatedClient::gameflowPhasePath);
-    const int marks = int(topics.contains(phaseTopic)) + int(topics.contains(allEvents));
-    QCOMPARE(seen.mid(0, seen.size() - marks), topics);
+    QCOMPARE(seen, topics);
 }
 
 void TestSimulatedClientStream::eventsFollowTheState_data()
