@@ -22,6 +22,8 @@ const QByteArray practiceToolBody =
     "{\"customGameLobby\":{\"configuration\":{\"gameMode\":\"PRACTICETOOL\",\"mapId\":11,\"mutators\":{\"id\":1},"
     "\"spectatorPolicy\":\"AllAllowed\",\"teamSize\":5},\"lobbyName\":\"测试房间\"},\"isCustom\":true}";
 const QByteArray queueBody = "{\"queueId\":420}";
+// Someone who joins the lobby.
+const QString person = QStringLiteral("Hide on bush#KR1");
 
 // RFC 6455's own example of a key and its answer (section 1.3).
 const QByteArray sampleKey = "dGhlIHNhbXBsZSBub25jZQ==";
@@ -66,6 +68,9 @@ private slots:
     void commandsAreAnswered();
 
 private:
+    // The state a row starts from (its "before"); false when it could not
+    // be had.
+    bool arrange(const QString &before);
     // Opens a stream and waits until the server holds its subscriptions.
     bool subscribe(StreamClient *client, const QStringList &topics);
     QList<RawResponse> exchange(const QByteArray &bytes, int count = 1);
@@ -78,6 +83,35 @@ void TestSimulatedClientStream::init()
 {
     server.reset(new SimulatedClient);
     QVERIFY2(server->start(), qPrintable(server->errorString()));
+}
+
+// Nothing; "queue lobby"; the phase moved to a text with quotes and
+// Chinese, "phase"; another account, "switch"; "signed out". Or a practice
+// lobby, "lobby", with the friend in it, "lobby and friend", with a person
+// in it, "join", or who has left it again, "join and leave".
+bool TestSimulatedClientStream::arrange(const QString &before)
+{
+    if (before.isEmpty())
+        return true;
+    if (before == QLatin1String("queue lobby"))
+        return server->lobby().create(queueBody).status == 200;
+    if (before == QLatin1String("phase"))
+        return server->setGameflowPhase(QStringLiteral("Ready \"check\" 准备"));
+    if (before == QLatin1String("switch"))
+        return server->switchSummoner(QStringLiteral("新账号#7777"), 4015052131);
+    if (before == QLatin1String("signed out"))
+        return server->signOut();
+    if (server->lobby().create(practiceToolBody).status != 200)
+        return false;
+    if (before == QLatin1String("lobby"))
+        return true;
+    if (before == QLatin1String("lobby and friend"))
+        return !server->letJoin(SimulatedClient::friendRiotId).isNull();
+    if (before == QLatin1String("join"))
+        return !server->letJoin(person).isNull();
+    if (before == QLatin1String("join and leave"))
+        return !server->letJoin(person).isNull() && server->letLeave(person);
+    return false; // a row's own mistake
 }
 
 bool TestSimulatedClientStream::subscribe(StreamClient *client, const QStringList &topics)
@@ -254,7 +288,7 @@ void TestSimulatedClientStream::subscriptionsChooseTheEvents()
 
 void TestSimulatedClientStream::eventsFollowTheState_data()
 {
-    QTest::addColumn<QString>("before"); // "lobby", "queue lobby", "signed out" or nothing
+    QTest::addColumn<QString>("before"); // see arrange()
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("done");          // what the action returned
     QTest::addColumn<QStringList>("events"); // "uri eventType", and the phase
@@ -300,12 +334,7 @@ void TestSimulatedClientStream::eventsFollowTheState()
     QFETCH(QString, action);
     QFETCH(bool, done);
     QFETCH(QStringList, events);
-    if (before == QLatin1String("lobby"))
-        QCOMPARE(server->lobby().create(practiceToolBody).status, 200);
-    if (before == QLatin1String("queue lobby"))
-        QCOMPARE(server->lobby().create(queueBody).status, 200);
-    if (before == QLatin1String("signed out"))
-        QVERIFY(server->signOut());
+    QVERIFY(arrange(before));
     StreamClient client;
     QVERIFY(subscribe(&client, {allEvents}));
 
@@ -325,9 +354,9 @@ void TestSimulatedClientStream::eventsFollowTheState()
     else if (action == QLatin1String("bot"))
         returned = server->lobby().addBot(R"({"championId":1,"botDifficulty":"RSINTRO","teamId":"200"})").status == 204;
     else if (action == QLatin1String("join"))
-        returned = !server->letJoin(QStringLiteral("Hide on bush#KR1")).isNull();
+        returned = !server->letJoin(person).isNull();
     else if (action == QLatin1String("join and leave"))
-        returned = !server->letJoin(QStringLiteral("Hide on bush#KR1")).isNull() && server->letLeave(QStringLiteral("Hide on bush#KR1"));
+        returned = !server->letJoin(person).isNull() && server->letLeave(person);
     else if (action == QLatin1String("leave"))
         returned = server->leaveLobby();
     else if (action == QLatin1String("phase"))
@@ -472,7 +501,7 @@ void TestSimulatedClientStream::faultsGoOutAsGiven()
 
 void TestSimulatedClientStream::newEndpoints_data()
 {
-    QTest::addColumn<QString>("before"); // what happens first
+    QTest::addColumn<QString>("before"); // see arrange()
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QByteArray>("path"); // "<own>", "<person>": a puuid
     QTest::addColumn<int>("status");
@@ -490,14 +519,14 @@ void TestSimulatedClientStream::newEndpoints_data()
     QTest::newRow("own puuid, switched") << "switch" << get << byPuuid + "<own>" << 200 << QByteArray()
                                          << QStringLiteral("新账号#7777");
     QTest::newRow("a person who joined") << "join" << get << byPuuid + "<person>" << 200 << QByteArray()
-                                         << QStringLiteral("Hide on bush#KR1");
+                                         << person;
     QTest::newRow("a person who has left") << "join and leave" << get << byPuuid + "<person>" << 200 << QByteArray()
-                                           << QStringLiteral("Hide on bush#KR1");
+                                           << person;
     QTest::newRow("a person never seen") << "" << get << byPuuid + "<person>" << 404 << QByteArray() << QString();
     QTest::newRow("unknown puuid") << "" << get << byPuuid + "00000000-0000-0000-0000-000000000000" << 404 << QByteArray()
                                    << QString();
     QTest::newRow("no puuid") << "" << get << byPuuid << 404 << QByteArray() << QString();
-    QTest::newRow("signed out") << "sign-out" << get << byPuuid + "<own>" << 404 << QByteArray() << QString();
+    QTest::newRow("signed out") << "signed out" << get << byPuuid + "<own>" << 404 << QByteArray() << QString();
     QTest::newRow("by POST") << "" << QByteArray("POST") << byPuuid + "<own>" << 405 << QByteArray() << QString();
     QTest::newRow("leave the lobby") << "lobby" << QByteArray("DELETE") << SimulatedClient::lobbyPath << 204 << QByteArray()
                                      << QString();
@@ -513,19 +542,7 @@ void TestSimulatedClientStream::newEndpoints()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, riotId);
-    const QString person = QStringLiteral("Hide on bush#KR1");
-    if (before == QLatin1String("lobby") || before.startsWith(QLatin1String("join")))
-        QCOMPARE(server->lobby().create(practiceToolBody).status, 200);
-    if (before.startsWith(QLatin1String("join")))
-        QVERIFY(!server->letJoin(person).isNull());
-    if (before == QLatin1String("join and leave"))
-        QVERIFY(server->letLeave(person));
-    if (before == QLatin1String("phase"))
-        QVERIFY(server->setGameflowPhase(QStringLiteral("Ready \"check\" 准备")));
-    if (before == QLatin1String("switch"))
-        QVERIFY(server->switchSummoner(QStringLiteral("新账号#7777"), 4015052131));
-    if (before == QLatin1String("sign-out"))
-        QVERIFY(server->signOut());
+    QVERIFY(arrange(before));
     path.replace("<own>", server->summoner().puuid().toLatin1());
     path.replace("<person>", SimulatedLobby::puuidOf(person).toLatin1());
 
@@ -678,7 +695,7 @@ void TestSimulatedClientStream::friendVisitsEachLobbyMade()
 
 void TestSimulatedClientStream::commandsAreAnswered_data()
 {
-    QTest::addColumn<QString>("before"); // "lobby", "signed out" or nothing
+    QTest::addColumn<QString>("before"); // see arrange()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("answer"); // a regular expression
     QTest::addColumn<QStringList>("events");
@@ -727,12 +744,7 @@ void TestSimulatedClientStream::commandsAreAnswered()
     QFETCH(QString, line);
     QFETCH(QString, answer);
     QFETCH(QStringList, events);
-    if (before.startsWith(QLatin1String("lobby")))
-        QCOMPARE(server->lobby().create(practiceToolBody).status, 200);
-    if (before == QLatin1String("lobby and friend"))
-        QVERIFY(!server->letJoin(SimulatedClient::friendRiotId).isNull());
-    if (before == QLatin1String("signed out"))
-        QVERIFY(server->signOut());
+    QVERIFY(arrange(before));
     StreamClient client;
     QVERIFY(subscribe(&client, {allEvents}));
 
