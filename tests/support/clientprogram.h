@@ -71,17 +71,11 @@ struct ClientProgram
     QString clientDir() const { return folder.isEmpty() ? dir.path() : dir.filePath(folder); }
     QString recordPath() const { return dir.filePath(record); }
     QString exePath() const { return clientDir() + QStringLiteral("/LeagueClient.exe"); }
-    QString password() const
-    {
-        if (kind != Kind::Lockfile)
-            return windowArguments().filter(QRegularExpression(QStringLiteral("^--remoting-auth-token=")))
-                .value(0).section(QLatin1Char('='), 1);
-        QFile lockfile(clientDir() + QStringLiteral("/lockfile"));
-        return lockfile.open(QIODevice::ReadOnly) ? QString::fromUtf8(lockfile.readAll()).section(QLatin1Char(':'), 3, 3)
-                                                  : QString();
-    }
+    // Its API's credentials, from its lockfile or its window's command line.
+    QString port() const { return credential(2, QStringLiteral("--app-port")); }
+    QString password() const { return credential(3, QStringLiteral("--remoting-auth-token")); }
     // The authorised requests it received.
-    QList<QJsonObject> requests() const { return recordedRequests(recordPath(), true); }
+    QList<QJsonObject> requests() const { return authorisedRequests(recordPath()); }
 
     // The window's process id, as the client said on starting; 0 for none.
     qint64 windowPid() const
@@ -104,6 +98,17 @@ struct ClientProgram
     }
 
 private:
+    // The lockfile's field `field`, or for a client without one, the
+    // value of the window's argument `option`.
+    QString credential(int field, const QString &option) const
+    {
+        if (kind != Kind::Lockfile)
+            return windowArguments().filter(QRegularExpression(QLatin1Char('^') + option + QLatin1Char('=')))
+                .value(0).section(QLatin1Char('='), 1);
+        QFile lockfile(clientDir() + QStringLiteral("/lockfile"));
+        return lockfile.open(QIODevice::ReadOnly) ? QString::fromUtf8(lockfile.readAll()).section(QLatin1Char(':'), field, field)
+                                                  : QString();
+    }
     bool saidReady()
     {
         output += QString::fromUtf8(process.readAllStandardOutput());

@@ -1,12 +1,16 @@
 #ifndef DRIVENRUN_H
 #define DRIVENRUN_H
 
+#include "clientrecord.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 // What one run of the driven program (the program with tests/driver inside)
 // reported, one JSON object per line, and what a whole session must leave
@@ -107,19 +111,14 @@ inline QByteArray sessionJson()
 // after a few seconds.
 inline QList<QJsonObject> sessionRecord(const QString &recordPath)
 {
-    const auto closed = [&recordPath] {
-        QFile file(recordPath);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"frame\":\"close\"");
+    QList<QJsonObject> lines;
+    const auto closed = [&] {
+        lines = recordLines(recordPath);
+        return std::any_of(lines.cbegin(), lines.cend(), [](const QJsonObject &line) {
+            return line.value(QStringLiteral("frame")).toString() == QLatin1String("close");
+        });
     };
     static_cast<void>(QTest::qWaitFor(closed, 5000));
-    QList<QJsonObject> lines;
-    QFile file(recordPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (!line.trimmed().isEmpty())
-                lines.append(QJsonDocument::fromJson(line).object());
-        }
-    }
     return lines;
 }
 

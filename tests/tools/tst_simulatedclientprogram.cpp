@@ -1,9 +1,10 @@
 #include "api/lobbymanager.h"
+#include "clientprogram.h"
 #include "clientrecord.h"
 #include "discovery/lockfilereader.h"
 #include "logcatcher.h"
+#include "streamclient.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +14,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
-#include <QWebSocket>
 #include <QtTest>
 
 #include <csignal>
@@ -30,56 +29,16 @@ int waitForStatus(QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-// Starts the program as the client in `dir` and waits until it says it is
-// ready; false when it stopped instead.
-bool startProgram(QProcess *program, const QString &dir, const QStringList &options)
+// Opens a stream to the program, subscribed to every resource's events, and
+// waits until the record holds the upgrade and the subscription; false when
+// the stream did not open.
+bool openStream(const ClientProgram &client, StreamClient *stream)
 {
-    program->start(QStringLiteral(SIMULATED_CLIENT_PROGRAM), QStringList{QStringLiteral("--dir"), dir} + options);
-    QByteArray output;
-    const bool settled = QTest::qWaitFor([&] {
-        output += program->readAllStandardOutput();
-        return output.contains("ready\n") || program->state() == QProcess::NotRunning;
-    }, 20000);
-    return settled && output.contains("ready\n");
+    if (!stream->open(client.port().toUShort(), client.password()))
+        return false;
+    stream->send(QJsonArray{5, QStringLiteral("OnJsonApiEvent")});
+    return QTest::qWaitFor([&client] { return recordLines(client.recordPath()).size() == 2; }, 10000);
 }
-
-// The program's side of an event stream, subscribed to every resource's
-// events: what it receives, as "uri eventType".
-class StreamWatcher
-{
-public:
-    StreamWatcher()
-    {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &message) {
-            const QJsonObject event = QJsonDocument::fromJson(message.toUtf8()).array().at(2).toObject();
-            events.append(event.value(QStringLiteral("uri")).toString() + QLatin1Char(' ')
-                          + event.value(QStringLiteral("eventType")).toString());
-            data.append(event.value(QStringLiteral("data")));
-        });
-        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
-    }
-    // Opens the stream and subscribes; false when it could not open.
-    bool open(const QString &port, const QString &password)
-    {
-        QNetworkRequest request(QUrl(QStringLiteral("wss://127.0.0.1:%1/").arg(port)));
-        request.setRawHeader("Authorization", "Basic " + ("riot:" + password.toLatin1()).toBase64());
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
-        socket.setSslConfiguration(ssl);
-        socket.open(request);
-        if (!QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState || closed; }, 10000)
-            || closed)
-            return false;
-        socket.sendTextMessage(QStringLiteral("[5,\"OnJsonApiEvent\"]"));
-        return true;
-    }
-    bool waitEvents(int count) { return QTest::qWaitFor([&] { return events.size() >= count; }, 10000); }
-
-    QWebSocket socket;
-    QStringList events;
-    QList<QJsonValue> data;
-    bool closed = false;
-};
 
 // The program's standard output, line by line as it comes.
 class OutputLines
@@ -255,15 +214,13 @@ void TestSimulatedClientProgram::faultOptionsShapeTheAnswer()
     QFETCH(QString, name);
     QFETCH(QString, marker);
     QFETCH(int, minLength);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QProcess program;
-    QVERIFY2(startProgram(&program, dir.path(), options), program.readAllStandardError().constData());
+    ClientProgram client;
+    QVERIFY2(client.start(options), client.process.readAllStandardError().constData());
 
     // A megabyte of reply in the debug log would bury the test's own output.
     LogCatcher log;
     LockFileReader reader(nullptr);
-    QVERIFY(reader.readLockFile(dir.path()));
+    QVERIFY(reader.readLockFile(client.clientDir()));
     log.watchFor(reader.password());
     LobbyManager manager;
     QStringList names;
@@ -273,8 +230,7 @@ void TestSimulatedClientProgram::faultOptionsShapeTheAnswer()
     manager.setCredentials(reader.port(), reader.password());
     manager.requestSummonerInfo();
     QVERIFY(QTest::qWaitFor([&] { return !results.isEmpty(); }, 20000));
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(client.stop());
 
     QCOMPARE(names, QStringList{name});
     const QString &answer = results.first();
@@ -309,22 +265,20 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     QFETCH(int, status);
     QFETCH(int, delayMs);
     QFETCH(int, lobbyStatus);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile list(dir.filePath(QStringLiteral("queues.json")));
+    ClientProgram client;
+    QVERIFY(client.dir.isValid());
+    QFile list(client.dir.filePath(QStringLiteral("queues.json")));
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write(R"([{"id":4242,"name":"自定","description":"","queueAvailability":"Available","mapId":11,)"
                R"("gameMode":"CLASSIC","allowablePremadeSizes":[1,2]}])");
     list.close();
     options.replaceInStrings(QStringLiteral("<file>"), list.fileName());
 
-    QProcess program;
-    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")), options),
-             program.readAllStandardError().constData());
+    QVERIFY2(client.start(options), client.process.readAllStandardError().constData());
 
     LogCatcher log;
     LockFileReader reader(nullptr);
-    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    QVERIFY(reader.readLockFile(client.clientDir()));
     log.watchFor(reader.password());
     LobbyManager manager;
     int queuesRead = -2;
@@ -344,8 +298,7 @@ void TestSimulatedClientProgram::queueOptionsShapeTheList()
     const qint64 elapsed = clock.elapsed();
     manager.createLobbyFromQueueId(4242);
     QVERIFY(QTest::qWaitFor([&] { return !results.isEmpty(); }, 20000));
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(client.stop());
 
     QCOMPARE(queuesRead, read);
     if (read < 0)
@@ -380,17 +333,12 @@ void TestSimulatedClientProgram::botOptionsShapeTheOffer()
     QFETCH(QByteArray, enabled);
     QFETCH(QString, difficulty);
     QFETCH(QList<int>, statuses);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
-    QProcess program;
-    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
-                          options + QStringList{QStringLiteral("--record"), recordPath}),
-             program.readAllStandardError().constData());
+    ClientProgram client;
+    QVERIFY2(client.start(options), client.process.readAllStandardError().constData());
 
     LogCatcher log;
     LockFileReader reader(nullptr);
-    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
+    QVERIFY(reader.readLockFile(client.clientDir()));
     log.watchFor(reader.password());
     LobbyManager manager;
     int results = 0;
@@ -420,14 +368,13 @@ void TestSimulatedClientProgram::botOptionsShapeTheOffer()
                                                                 QString::fromUtf8(bodies.last())));
         answered.append(waitForStatus(reply.data()));
     }
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(client.stop());
     QCOMPARE(answered, statuses);
 
     // The record keeps each add, its body byte for byte and its status.
     QList<int> recorded;
     QList<QByteArray> recordedBodies;
-    for (const QJsonObject &entry : recordedRequests(recordPath, true)) {
+    for (const QJsonObject &entry : client.requests()) {
         if (entry.value(QStringLiteral("target")).toString() != QLatin1String("/lol-lobby/v1/lobby/custom/bots"))
             continue;
         recorded.append(entry.value(QStringLiteral("status")).toInt());
@@ -472,34 +419,26 @@ void TestSimulatedClientProgram::badOptionsStopTheStart()
 // keeps the upgrade and the subscription apart from the requests.
 void TestSimulatedClientProgram::commandsOnStandardInput()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
-    QProcess program;
-    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")), {QStringLiteral("--record"), recordPath}),
-             program.readAllStandardError().constData());
-    OutputLines output(&program);
-    LockFileReader reader(nullptr);
-    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
-    StreamWatcher stream;
-    QVERIFY(stream.open(reader.port(), reader.password()));
-    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    ClientProgram client;
+    QVERIFY2(client.start(), client.process.readAllStandardError().constData());
+    OutputLines output(&client.process);
+    StreamClient stream;
+    QVERIFY(openStream(client, &stream));
     LobbyManager manager;
     int results = 0;
     connect(&manager, &HttpManager::result, this, [&results] { ++results; });
-    manager.setCredentials(reader.port(), reader.password());
+    manager.setCredentials(client.port(), client.password());
     manager.createPracticeToolLobby(QStringLiteral("测试房间"), 5);
     QVERIFY(QTest::qWaitFor([&] { return results == 1; }, 10000));
 
-    program.write("join Hide on bush#KR1 200\nphase Champ");
+    client.process.write("join Hide on bush#KR1 200\nphase Champ");
     QTest::qWait(100);
-    program.write("Select\n\n" + QByteArray(5000, 'x') + "\nleave Hide on bush#KR1\nsign-out\nsign-in\n");
-    program.write("switch 新账号#7777 4015052131\nleave-lobby\nclose-streams\n");
+    client.process.write("Select\n\n" + QByteArray(5000, 'x') + "\nleave Hide on bush#KR1\nsign-out\nsign-in\n");
+    client.process.write("switch 新账号#7777 4015052131\nleave-lobby\nclose-streams\n");
     const QStringList answers = output.answers(9);
-    QVERIFY(stream.waitEvents(9));
-    QVERIFY(QTest::qWaitFor([&] { return stream.closed; }, 10000));
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(stream.waitMessages(9));
+    QVERIFY(stream.waitClosed());
+    QVERIFY(client.stop());
 
     QCOMPARE(answers.size(), 9);
     QVERIFY2(answers.at(0).startsWith(QStringLiteral("ok joined Hide on bush#KR1 puuid ")), qPrintable(answers.at(0)));
@@ -511,19 +450,18 @@ void TestSimulatedClientProgram::commandsOnStandardInput()
                                           QStringLiteral("error leave-lobby: no lobby"),
                                           QStringLiteral("ok closed 1 streams")}));
     const QString summoner = QStringLiteral("/lol-summoner/v1/current-summoner");
-    QCOMPARE(stream.events, (QStringList{"/lol-lobby/v2/lobby Create", "/lol-gameflow/v1/gameflow-phase Update",
-                                         "/lol-lobby/v2/lobby Update", "/lol-gameflow/v1/gameflow-phase Update",
-                                         "/lol-lobby/v2/lobby Update", "/lol-lobby/v2/lobby Delete",
-                                         "/lol-gameflow/v1/gameflow-phase Update", summoner + " Delete",
-                                         summoner + " Create", summoner + " Update"}));
-    QCOMPARE(stream.data.at(3), QJsonValue(QStringLiteral("ChampSelect")));
-    QCOMPARE(stream.data.last().toObject().value(QStringLiteral("gameName")).toString(), QStringLiteral("新账号"));
+    const QString phase = QStringLiteral("/lol-gameflow/v1/gameflow-phase Update ");
+    QCOMPARE(stream.eventsSeen(), (QStringList{"/lol-lobby/v2/lobby Create", phase + "Lobby", "/lol-lobby/v2/lobby Update",
+                                               phase + "ChampSelect", "/lol-lobby/v2/lobby Update",
+                                               "/lol-lobby/v2/lobby Delete", phase + "None", summoner + " Delete",
+                                               summoner + " Create", summoner + " Update"}));
+    QCOMPARE(stream.dataOf(9).toObject().value(QStringLiteral("gameName")).toString(), QStringLiteral("新账号"));
     QCOMPARE(stream.socket.closeCode(), QWebSocketProtocol::CloseCodeGoingAway);
 
     // The upgrade is a request with "upgrade": true; the subscription a
     // line of its own, which no reader of requests takes for one.
-    const QList<QJsonObject> all = recordedRequests(recordPath, false);
-    const QList<QJsonObject> requests = recordedRequests(recordPath, true);
+    const QList<QJsonObject> all = recordLines(client.recordPath());
+    const QList<QJsonObject> requests = client.requests();
     QVERIFY(all.size() >= 4);
     const QJsonObject upgrade = all.at(0);
     QCOMPARE(upgrade.value(QStringLiteral("upgrade")), QJsonValue(true));
@@ -547,25 +485,17 @@ void TestSimulatedClientProgram::commandsOnStandardInput()
 
 void TestSimulatedClientProgram::noStreamRefusesTheUpgrade()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
-    QProcess program;
-    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
-                          {QStringLiteral("--no-stream"), QStringLiteral("--record"), recordPath}),
-             program.readAllStandardError().constData());
-    LockFileReader reader(nullptr);
-    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
-    StreamWatcher stream;
-    const bool opened = stream.open(reader.port(), reader.password());
-    program.write("close-streams\n");
-    const QStringList answers = OutputLines(&program).answers(1);
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    ClientProgram client;
+    QVERIFY2(client.start({QStringLiteral("--no-stream")}), client.process.readAllStandardError().constData());
+    StreamClient stream;
+    const bool opened = openStream(client, &stream);
+    client.process.write("close-streams\n");
+    const QStringList answers = OutputLines(&client.process).answers(1);
+    QVERIFY(client.stop());
 
     QVERIFY(!opened);
     QCOMPARE(answers, QStringList{QStringLiteral("ok closed 0 streams")});
-    const QList<QJsonObject> requests = recordedRequests(recordPath, true);
+    const QList<QJsonObject> requests = client.requests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().value(QStringLiteral("upgrade")), QJsonValue(true));
     QCOMPARE(requests.first().value(QStringLiteral("status")).toInt(), 404);
@@ -573,59 +503,42 @@ void TestSimulatedClientProgram::noStreamRefusesTheUpgrade()
 
 void TestSimulatedClientProgram::friendComesAndGoes()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
-    QProcess program;
-    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
-                          {QStringLiteral("--friend-joins"), QStringLiteral("1"), QStringLiteral("--friend-leaves"),
-                           QStringLiteral("1"), QStringLiteral("--record"), recordPath}),
-             program.readAllStandardError().constData());
-    OutputLines output(&program);
-    LockFileReader reader(nullptr);
-    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
-    StreamWatcher stream;
-    QVERIFY(stream.open(reader.port(), reader.password()));
-    // The upgrade and the subscription.
-    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
+    ClientProgram client;
+    QVERIFY2(client.start({QStringLiteral("--friend-joins"), QStringLiteral("1"), QStringLiteral("--friend-leaves"),
+                           QStringLiteral("1")}),
+             client.process.readAllStandardError().constData());
+    OutputLines output(&client.process);
+    StreamClient stream;
+    QVERIFY(openStream(client, &stream));
     LobbyManager manager;
-    manager.setCredentials(reader.port(), reader.password());
+    manager.setCredentials(client.port(), client.password());
     manager.createLobbyFromQueueId(420);
     QVERIFY(output.waitFor(QStringLiteral("joined the lobby: 好友小明#0451")));
     QVERIFY(output.waitFor(QStringLiteral("left the lobby: 好友小明#0451")));
-    QVERIFY(stream.waitEvents(4));
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(stream.waitMessages(4));
+    QVERIFY(client.stop());
 
-    QCOMPARE(stream.events, (QStringList{"/lol-lobby/v2/lobby Create", "/lol-gameflow/v1/gameflow-phase Update",
-                                         "/lol-lobby/v2/lobby Update", "/lol-lobby/v2/lobby Update"}));
-    QCOMPARE(stream.data.at(2).toObject().value(QStringLiteral("members")).toArray().size(), 2);
-    QCOMPARE(stream.data.at(3).toObject().value(QStringLiteral("members")).toArray().size(), 1);
+    QCOMPARE(stream.eventsSeen(), (QStringList{"/lol-lobby/v2/lobby Create", "/lol-gameflow/v1/gameflow-phase Update Lobby",
+                                               "/lol-lobby/v2/lobby Update", "/lol-lobby/v2/lobby Update"}));
+    QCOMPARE(stream.dataOf(2).toObject().value(QStringLiteral("members")).toArray().size(), 2);
+    QCOMPARE(stream.dataOf(3).toObject().value(QStringLiteral("members")).toArray().size(), 1);
 }
 
 void TestSimulatedClientProgram::signInAfterTheDelayIsAnEvent()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString recordPath = dir.filePath(QStringLiteral("record.jsonl"));
-    QProcess program;
-    QVERIFY2(startProgram(&program, dir.filePath(QStringLiteral("client")),
-                          {QStringLiteral("--sign-in-delay"), QStringLiteral("2"), QStringLiteral("--record"), recordPath}),
-             program.readAllStandardError().constData());
-    OutputLines output(&program);
-    LockFileReader reader(nullptr);
-    QVERIFY(reader.readLockFile(dir.filePath(QStringLiteral("client"))));
-    StreamWatcher stream;
-    QVERIFY(stream.open(reader.port(), reader.password()));
-    QVERIFY(QTest::qWaitFor([&] { return recordedRequests(recordPath, false).size() == 2; }, 10000));
-    QVERIFY(stream.events.isEmpty());
+    ClientProgram client;
+    QVERIFY2(client.start({QStringLiteral("--sign-in-delay"), QStringLiteral("2")}),
+             client.process.readAllStandardError().constData());
+    OutputLines output(&client.process);
+    StreamClient stream;
+    QVERIFY(openStream(client, &stream));
+    QVERIFY(stream.messages.isEmpty());
     QVERIFY(output.waitFor(QStringLiteral("signed in")));
-    QVERIFY(stream.waitEvents(1));
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(stream.waitMessages(1));
+    QVERIFY(client.stop());
 
-    QCOMPARE(stream.events, QStringList{QStringLiteral("/lol-summoner/v1/current-summoner Create")});
-    QCOMPARE(stream.data.first().toObject().value(QStringLiteral("gameName")).toString(), QStringLiteral("云顶小白"));
+    QCOMPARE(stream.eventsSeen(), QStringList{QStringLiteral("/lol-summoner/v1/current-summoner Create")});
+    QCOMPARE(stream.dataOf(0).toObject().value(QStringLiteral("gameName")).toString(), QStringLiteral("云顶小白"));
 }
 
 void TestSimulatedClientProgram::helpTellsOfTheStream()

@@ -1,4 +1,5 @@
 #include "rawhttps.h"
+#include "streamclient.h"
 #include "tools/simulatedclient/clientcommands.h"
 #include "tools/simulatedclient/jsonschemavalidator.h"
 #include "tools/simulatedclient/simulatedclient.h"
@@ -8,9 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QWebSocket>
 #include <QtTest>
 
 namespace {
@@ -24,6 +22,8 @@ const QByteArray practiceToolBody =
     "{\"customGameLobby\":{\"configuration\":{\"gameMode\":\"PRACTICETOOL\",\"mapId\":11,\"mutators\":{\"id\":1},"
     "\"spectatorPolicy\":\"AllAllowed\",\"teamSize\":5},\"lobbyName\":\"测试房间\"},\"isCustom\":true}";
 const QByteArray queueBody = "{\"queueId\":420}";
+// Someone who joins the lobby.
+const QString person = QStringLiteral("Hide on bush#KR1");
 
 // RFC 6455's own example of a key and its answer (section 1.3).
 const QByteArray sampleKey = "dGhlIHNhbXBsZSBub25jZQ==";
@@ -33,65 +33,6 @@ QByteArray upgradeHeaders(const QByteArray &key = sampleKey, const QByteArray &v
 {
     return "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + key + "\r\nSec-WebSocket-Version: " + version
         + "\r\n";
-}
-
-// The program's side of a stream, as Qt's own WebSocket client speaks it:
-// every text message it receives, parsed.
-class StreamClient
-{
-public:
-    StreamClient()
-    {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &message) {
-            texts.append(message);
-            messages.append(QJsonDocument::fromJson(message.toUtf8()).array());
-        });
-        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, [this](const QByteArray &message) { binaries.append(message); });
-        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
-    }
-    bool open(quint16 port, const QString &password)
-    {
-        if (socket.state() == QAbstractSocket::ConnectedState)
-            return true;
-        QNetworkRequest request(QUrl(QStringLiteral("wss://127.0.0.1:%1/").arg(port)));
-        request.setRawHeader("Authorization", basic("riot", password));
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
-        socket.setSslConfiguration(ssl);
-        socket.open(request);
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState || closed; }, 10000)
-            && socket.state() == QAbstractSocket::ConnectedState;
-    }
-    void send(const QJsonArray &message)
-    {
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
-    bool waitMessages(int count)
-    {
-        return QTest::qWaitFor([&] { return messages.size() >= count; }, 10000);
-    }
-    bool waitClosed() { return QTest::qWaitFor([this] { return closed; }, 10000); }
-
-    QWebSocket socket;
-    QStringList texts;
-    QList<QJsonArray> messages;
-    QList<QByteArray> binaries;
-    bool closed = false;
-};
-
-// "uri eventType", and for the phase its data: what a test compares.
-QStringList eventsSeen(const QList<QJsonArray> &messages)
-{
-    QStringList seen;
-    for (const QJsonArray &message : messages) {
-        const QJsonObject event = message.at(2).toObject();
-        QString line = event.value(QStringLiteral("uri")).toString() + QLatin1Char(' ')
-            + event.value(QStringLiteral("eventType")).toString();
-        if (event.value(QStringLiteral("data")).isString())
-            line += QLatin1Char(' ') + event.value(QStringLiteral("data")).toString();
-        seen.append(line);
-    }
-    return seen;
 }
 
 } // namespace
@@ -127,6 +68,9 @@ private slots:
     void commandsAreAnswered();
 
 private:
+    // The state a row starts from (its "before"); false when it could not
+    // be had.
+    bool arrange(const QString &before);
     // Opens a stream and waits until the server holds its subscriptions.
     bool subscribe(StreamClient *client, const QStringList &topics);
     QList<RawResponse> exchange(const QByteArray &bytes, int count = 1);
@@ -139,6 +83,35 @@ void TestSimulatedClientStream::init()
 {
     server.reset(new SimulatedClient);
     QVERIFY2(server->start(), qPrintable(server->errorString()));
+}
+
+// Nothing; "queue lobby"; the phase moved to a text with quotes and
+// Chinese, "phase"; another account, "switch"; "signed out". Or a practice
+// lobby, "lobby", with the friend in it, "lobby and friend", with a person
+// in it, "join", or who has left it again, "join and leave".
+bool TestSimulatedClientStream::arrange(const QString &before)
+{
+    if (before.isEmpty())
+        return true;
+    if (before == QLatin1String("queue lobby"))
+        return server->lobby().create(queueBody).status == 200;
+    if (before == QLatin1String("phase"))
+        return server->setGameflowPhase(QStringLiteral("Ready \"check\" 准备"));
+    if (before == QLatin1String("switch"))
+        return server->switchSummoner(QStringLiteral("新账号#7777"), 4015052131);
+    if (before == QLatin1String("signed out"))
+        return server->signOut();
+    if (server->lobby().create(practiceToolBody).status != 200)
+        return false;
+    if (before == QLatin1String("lobby"))
+        return true;
+    if (before == QLatin1String("lobby and friend"))
+        return !server->letJoin(SimulatedClient::friendRiotId).isNull();
+    if (before == QLatin1String("join"))
+        return !server->letJoin(person).isNull();
+    if (before == QLatin1String("join and leave"))
+        return !server->letJoin(person).isNull() && server->letLeave(person);
+    return false; // a row's own mistake
 }
 
 bool TestSimulatedClientStream::subscribe(StreamClient *client, const QStringList &topics)
@@ -264,7 +237,7 @@ void TestSimulatedClientStream::silentUntilSubscribed()
     // From the subscription on.
     QVERIFY(server->signIn());
     QVERIFY(client.waitMessages(1));
-    QCOMPARE(eventsSeen(client.messages), QStringList{summonerUri + QStringLiteral(" Create")});
+    QCOMPARE(client.eventsSeen(), QStringList{summonerUri + QStringLiteral(" Create")});
 }
 
 void TestSimulatedClientStream::subscriptionsChooseTheEvents_data()
@@ -305,20 +278,17 @@ void TestSimulatedClientStream::subscriptionsChooseTheEvents()
     }
 
     QCOMPARE(server->lobby().create(queueBody).status, 200);
-    QVERIFY(server->setGameflowPhase(QStringLiteral("Matchmaking"))); // a mark: nothing more comes after it
-    QTest::qWait(200);
+    client.waitMessages(topics.size());
+    QTest::qWait(200); // for any event too many
     QStringList seen;
     for (const QJsonArray &message : qAsConst(client.messages))
         seen.append(message.at(1).toString());
-    // The mark, wherever it went, is not part of what the lobby made.
-    const QString phaseTopic = SimulatedClient::topicOf(SimulatedClient::gameflowPhasePath);
-    const int marks = int(topics.contains(phaseTopic)) + int(topics.contains(allEvents));
-    QCOMPARE(seen.mid(0, seen.size() - marks), topics);
+    QCOMPARE(seen, topics);
 }
 
 void TestSimulatedClientStream::eventsFollowTheState_data()
 {
-    QTest::addColumn<QString>("before"); // "lobby", "queue lobby", "signed out" or nothing
+    QTest::addColumn<QString>("before"); // see arrange()
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("done");          // what the action returned
     QTest::addColumn<QStringList>("events"); // "uri eventType", and the phase
@@ -364,12 +334,7 @@ void TestSimulatedClientStream::eventsFollowTheState()
     QFETCH(QString, action);
     QFETCH(bool, done);
     QFETCH(QStringList, events);
-    if (before == QLatin1String("lobby"))
-        QCOMPARE(server->lobby().create(practiceToolBody).status, 200);
-    if (before == QLatin1String("queue lobby"))
-        QCOMPARE(server->lobby().create(queueBody).status, 200);
-    if (before == QLatin1String("signed out"))
-        QVERIFY(server->signOut());
+    QVERIFY(arrange(before));
     StreamClient client;
     QVERIFY(subscribe(&client, {allEvents}));
 
@@ -381,7 +346,7 @@ void TestSimulatedClientStream::eventsFollowTheState()
     else if (action == QLatin1String("switch"))
         returned = server->switchSummoner(QStringLiteral("新账号#7777"), 4015052131);
     else if (action == QLatin1String("switch back"))
-        returned = server->switchSummoner(server->summoner().riotId(), 1965283017);
+        returned = server->switchSummoner(server->summoner().riotId(), server->summoner().summonerId());
     else if (action == QLatin1String("make"))
         returned = server->lobby().create(practiceToolBody).status == 200;
     else if (action == QLatin1String("make badly"))
@@ -389,9 +354,9 @@ void TestSimulatedClientStream::eventsFollowTheState()
     else if (action == QLatin1String("bot"))
         returned = server->lobby().addBot(R"({"championId":1,"botDifficulty":"RSINTRO","teamId":"200"})").status == 204;
     else if (action == QLatin1String("join"))
-        returned = !server->letJoin(QStringLiteral("Hide on bush#KR1")).isNull();
+        returned = !server->letJoin(person).isNull();
     else if (action == QLatin1String("join and leave"))
-        returned = !server->letJoin(QStringLiteral("Hide on bush#KR1")).isNull() && server->letLeave(QStringLiteral("Hide on bush#KR1"));
+        returned = !server->letJoin(person).isNull() && server->letLeave(person);
     else if (action == QLatin1String("leave"))
         returned = server->leaveLobby();
     else if (action == QLatin1String("phase"))
@@ -402,7 +367,7 @@ void TestSimulatedClientStream::eventsFollowTheState()
     client.waitMessages(events.size());
     QTest::qWait(200);
 
-    QCOMPARE(eventsSeen(client.messages), events);
+    QCOMPARE(client.eventsSeen(), events);
     QJsonValue lastLobby;
     QJsonValue lastSummoner;
     for (const QJsonArray &message : qAsConst(client.messages)) {
@@ -536,7 +501,7 @@ void TestSimulatedClientStream::faultsGoOutAsGiven()
 
 void TestSimulatedClientStream::newEndpoints_data()
 {
-    QTest::addColumn<QString>("before"); // what happens first
+    QTest::addColumn<QString>("before"); // see arrange()
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QByteArray>("path"); // "<own>", "<person>": a puuid
     QTest::addColumn<int>("status");
@@ -554,14 +519,14 @@ void TestSimulatedClientStream::newEndpoints_data()
     QTest::newRow("own puuid, switched") << "switch" << get << byPuuid + "<own>" << 200 << QByteArray()
                                          << QStringLiteral("新账号#7777");
     QTest::newRow("a person who joined") << "join" << get << byPuuid + "<person>" << 200 << QByteArray()
-                                         << QStringLiteral("Hide on bush#KR1");
+                                         << person;
     QTest::newRow("a person who has left") << "join and leave" << get << byPuuid + "<person>" << 200 << QByteArray()
-                                           << QStringLiteral("Hide on bush#KR1");
+                                           << person;
     QTest::newRow("a person never seen") << "" << get << byPuuid + "<person>" << 404 << QByteArray() << QString();
     QTest::newRow("unknown puuid") << "" << get << byPuuid + "00000000-0000-0000-0000-000000000000" << 404 << QByteArray()
                                    << QString();
     QTest::newRow("no puuid") << "" << get << byPuuid << 404 << QByteArray() << QString();
-    QTest::newRow("signed out") << "sign-out" << get << byPuuid + "<own>" << 404 << QByteArray() << QString();
+    QTest::newRow("signed out") << "signed out" << get << byPuuid + "<own>" << 404 << QByteArray() << QString();
     QTest::newRow("by POST") << "" << QByteArray("POST") << byPuuid + "<own>" << 405 << QByteArray() << QString();
     QTest::newRow("leave the lobby") << "lobby" << QByteArray("DELETE") << SimulatedClient::lobbyPath << 204 << QByteArray()
                                      << QString();
@@ -577,19 +542,7 @@ void TestSimulatedClientStream::newEndpoints()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, riotId);
-    const QString person = QStringLiteral("Hide on bush#KR1");
-    if (before == QLatin1String("lobby") || before.startsWith(QLatin1String("join")))
-        QCOMPARE(server->lobby().create(practiceToolBody).status, 200);
-    if (before.startsWith(QLatin1String("join")))
-        QVERIFY(!server->letJoin(person).isNull());
-    if (before == QLatin1String("join and leave"))
-        QVERIFY(server->letLeave(person));
-    if (before == QLatin1String("phase"))
-        QVERIFY(server->setGameflowPhase(QStringLiteral("Ready \"check\" 准备")));
-    if (before == QLatin1String("switch"))
-        QVERIFY(server->switchSummoner(QStringLiteral("新账号#7777"), 4015052131));
-    if (before == QLatin1String("sign-out"))
-        QVERIFY(server->signOut());
+    QVERIFY(arrange(before));
     path.replace("<own>", server->summoner().puuid().toLatin1());
     path.replace("<person>", SimulatedLobby::puuidOf(person).toLatin1());
 
@@ -644,7 +597,7 @@ void TestSimulatedClientStream::lobbyMembersArePeople()
     QCOMPARE(friendMember.value(QStringLiteral("puuid")).toString(), puuid);
     QCOMPARE(friendMember.value(QStringLiteral("isLeader")), QJsonValue(false));
     QCOMPARE(friendMember.value(QStringLiteral("teamId")).toInt(), 200);
-    QCOMPARE(friendMember.value(QStringLiteral("summonerId")).toDouble(), double(SimulatedClient::friendSummonerId));
+    QCOMPARE(friendMember.value(QStringLiteral("summonerId")).toDouble(), double(SimulatedLobby::summonerIdOf(SimulatedClient::friendRiotId)));
     for (const QJsonObject &member : {local, friendMember}) {
         QCOMPARE(member.value(QStringLiteral("summonerName")), QJsonValue(QString()));
         QCOMPARE(member.value(QStringLiteral("isBot")), QJsonValue(false));
@@ -726,23 +679,23 @@ void TestSimulatedClientStream::friendVisitsEachLobbyMade()
     QCOMPARE(came.size(), 1);
     QCOMPARE(came.first().first().toString(), SimulatedClient::friendRiotId);
     QCOMPARE(went.size(), 1);
-    QCOMPARE(eventsSeen(client.messages), (QStringList{lobbyUri + " Create", lobbyUri + " Delete", lobbyUri + " Create",
+    QCOMPARE(client.eventsSeen(), (QStringList{lobbyUri + " Create", lobbyUri + " Delete", lobbyUri + " Create",
                                                        lobbyUri + " Update", lobbyUri + " Update"}));
     const QString puuid = SimulatedLobby::puuidOf(SimulatedClient::friendRiotId);
-    const auto hasFriend = [&puuid](const QJsonArray &message) {
-        for (const QJsonValue &member : message.at(2).toObject().value(QStringLiteral("data")).toObject().value(QStringLiteral("members")).toArray()) {
+    const auto hasFriend = [&](int event) {
+        for (const QJsonValue &member : client.dataOf(event).toObject().value(QStringLiteral("members")).toArray()) {
             if (member.toObject().value(QStringLiteral("puuid")).toString() == puuid)
                 return true;
         }
         return false;
     };
-    QVERIFY(hasFriend(client.messages.at(3)));
-    QVERIFY(!hasFriend(client.messages.at(4)));
+    QVERIFY(hasFriend(3));
+    QVERIFY(!hasFriend(4));
 }
 
 void TestSimulatedClientStream::commandsAreAnswered_data()
 {
-    QTest::addColumn<QString>("before"); // "lobby", "signed out" or nothing
+    QTest::addColumn<QString>("before"); // see arrange()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("answer"); // a regular expression
     QTest::addColumn<QStringList>("events");
@@ -791,12 +744,7 @@ void TestSimulatedClientStream::commandsAreAnswered()
     QFETCH(QString, line);
     QFETCH(QString, answer);
     QFETCH(QStringList, events);
-    if (before.startsWith(QLatin1String("lobby")))
-        QCOMPARE(server->lobby().create(practiceToolBody).status, 200);
-    if (before == QLatin1String("lobby and friend"))
-        QVERIFY(!server->letJoin(SimulatedClient::friendRiotId).isNull());
-    if (before == QLatin1String("signed out"))
-        QVERIFY(server->signOut());
+    QVERIFY(arrange(before));
     StreamClient client;
     QVERIFY(subscribe(&client, {allEvents}));
 
@@ -806,7 +754,7 @@ void TestSimulatedClientStream::commandsAreAnswered()
     QTest::qWait(100);
 
     QVERIFY2(QRegularExpression(answer).match(answered).hasMatch(), qPrintable(answered));
-    QCOMPARE(eventsSeen(client.messages), events);
+    QCOMPARE(client.eventsSeen(), events);
     if (line.startsWith(QLatin1String("close-streams ")) && answered.startsWith(QLatin1String("ok"))) {
         QVERIFY(client.waitClosed());
         QCOMPARE(int(client.socket.closeCode()), 4000);

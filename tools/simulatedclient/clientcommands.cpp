@@ -29,12 +29,6 @@ bool takeRiotId(const QString &text, QString *riotId, QString *rest)
     return !riotId->isEmpty();
 }
 
-// Another account's summoner id, the same for the same Riot ID.
-qint64 summonerIdOf(const QString &riotId)
-{
-    return 2100000000 + qint64(qHash(riotId) % 100000000);
-}
-
 } // namespace
 
 ClientCommands::ClientCommands(SimulatedClient &client, QObject *parent)
@@ -127,7 +121,7 @@ QString ClientCommands::switchSummoner(const QString &arguments)
     if (!takeRiotId(arguments, &riotId, &idText))
         return error + QStringLiteral("switch: give NAME#TAG");
     bool isNumber = true;
-    const qint64 id = idText.isEmpty() ? summonerIdOf(riotId) : idText.toLongLong(&isNumber);
+    const qint64 id = idText.isEmpty() ? SimulatedLobby::summonerIdOf(riotId) : idText.toLongLong(&isNumber);
     if (!isNumber || id <= 0)
         return error + QStringLiteral("switch: a summoner id is a positive number");
     if (!client.switchSummoner(riotId, id))

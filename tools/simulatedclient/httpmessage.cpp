@@ -21,10 +21,15 @@ QByteArray HttpRequest::path() const
 
 HttpResponse HttpResponse::json(int status, const QJsonObject &document)
 {
+    return json(status, QJsonDocument(document).toJson(QJsonDocument::Compact));
+}
+
+HttpResponse HttpResponse::json(int status, const QByteArray &body)
+{
     HttpResponse response;
     response.status = status;
     response.addHeader("Content-Type", "application/json");
-    response.body = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    response.body = body;
     return response;
 }
 

@@ -44,7 +44,10 @@ struct HttpResponse
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append(qMakePair(name, value)); }
 
+    // A JSON answer: the document written compactly, or a body already
+    // JSON (an array, a bare string or boolean) as it stands.
     static HttpResponse json(int status, const QJsonObject &document);
+    static HttpResponse json(int status, const QByteArray &body);
     // The client's error document: errorCode, httpStatus,
     // implementationDetails and message.
     static HttpResponse error(int status, const QByteArray &errorCode, const QString &message);

@@ -239,15 +239,18 @@ quint16 freePort()
     return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
 }
 
-// Seconds of an option as milliseconds; 0 when it is not set, -1 when it is
-// no whole number of seconds from 0 to a day.
-int delayMs(const QCommandLineParser &parser, const QCommandLineOption &option)
+// Seconds of an option, when it is set, as milliseconds in *ms (left as it
+// is when not); false when it is no whole number of seconds from 0 to a day.
+bool readDelay(const QCommandLineParser &parser, const QCommandLineOption &option, int *ms)
 {
     if (!parser.isSet(option))
-        return 0;
+        return true;
     bool ok = false;
     const int seconds = parser.value(option).toInt(&ok);
-    return ok && seconds >= 0 && seconds <= 86400 ? seconds * 1000 : -1;
+    if (!ok || seconds < 0 || seconds > 86400)
+        return false;
+    *ms = seconds * 1000;
+    return true;
 }
 
 bool openRecord(QFile *file, SimulatedClient *client)
@@ -319,12 +322,12 @@ int main(int argc, char *argv[])
     QFile record(parser.value(options.record));
     if (!configure(&client, parser, options) || (parser.isSet(options.record) && !openRecord(&record, &client)))
         return 2;
-    const int apiDelayMs = delayMs(parser, options.apiDelay);
-    const int signInDelayMs = delayMs(parser, options.signInDelay);
-    const int friendJoinMs = parser.isSet(options.friendJoins) ? delayMs(parser, options.friendJoins) : -1;
-    const int friendLeaveMs = parser.isSet(options.friendLeaves) ? delayMs(parser, options.friendLeaves) : -1;
-    if (apiDelayMs < 0 || signInDelayMs < 0 || (parser.isSet(options.friendJoins) && friendJoinMs < 0)
-        || (parser.isSet(options.friendLeaves) && friendLeaveMs < 0)) {
+    int apiDelayMs = 0;
+    int signInDelayMs = 0;
+    int friendJoinMs = -1; // no visits
+    int friendLeaveMs = -1; // stays
+    if (!readDelay(parser, options.apiDelay, &apiDelayMs) || !readDelay(parser, options.signInDelay, &signInDelayMs)
+        || !readDelay(parser, options.friendJoins, &friendJoinMs) || !readDelay(parser, options.friendLeaves, &friendLeaveMs)) {
         err() << "a delay is a whole number of seconds" << Qt::endl;
         return 2;
     }

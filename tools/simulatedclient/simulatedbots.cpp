@@ -94,14 +94,6 @@ QJsonArray listOf(const Champion (&champions)[count])
     return list;
 }
 
-HttpResponse jsonAnswer(const QByteArray &body)
-{
-    HttpResponse response;
-    response.addHeader("Content-Type", "application/json");
-    response.body = body;
-    return response;
-}
-
 } // namespace
 
 SimulatedBots::SimulatedBots()
@@ -138,7 +130,7 @@ bool SimulatedBots::takeAdd()
 // to tell, and for an add to refuse.
 HttpResponse SimulatedBots::enabledAnswer() const
 {
-    return jsonAnswer(enabled() ? "true" : "false");
+    return HttpResponse::json(200, QByteArray(enabled() ? "true" : "false"));
 }
 
 // The list is the client's catalogue of bots, not the lobby's: it is
@@ -147,7 +139,7 @@ HttpResponse SimulatedBots::enabledAnswer() const
 // difficulties before a lobby is made). Adding is what the lobby decides.
 HttpResponse SimulatedBots::listAnswer() const
 {
-    return jsonAnswer(QJsonDocument(bots).toJson(QJsonDocument::Compact));
+    return HttpResponse::json(200, QJsonDocument(bots).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject SimulatedBots::bot(int championId) const

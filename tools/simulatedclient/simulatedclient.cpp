@@ -59,11 +59,6 @@ HttpResponse notLoggedIn()
     return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("You are not logged in."));
 }
 
-HttpResponse jsonAnswer(const QJsonObject &document)
-{
-    return HttpResponse::json(200, document);
-}
-
 // A bare JSON string, as the game-flow phase is answered: QJsonDocument
 // writes only objects and arrays, so it is the one member of an array.
 QByteArray jsonString(const QString &text)
@@ -86,9 +81,6 @@ bool isUpgrade(const HttpRequest &request)
     return request.header("Upgrade").trimmed().toLower() == "websocket" && hasToken(request.header("Connection"), "upgrade");
 }
 
-// Summoner ids of the people who join, counted on from this one.
-constexpr qint64 firstPersonId = 2900000001;
-
 } // namespace
 
 SimulatedClient::SimulatedClient(QObject *parent)
@@ -97,7 +89,6 @@ SimulatedClient::SimulatedClient(QObject *parent)
 {
     connect(&server, &QTcpServer::newConnection, this, &SimulatedClient::acceptConnections);
     lobbyState.setListener([this](SimulatedLobby::Change change) { lobbyChanged(change); });
-    summonerIds.insert(friendRiotId, friendSummonerId);
 }
 
 QString SimulatedClient::topicOf(const QByteArray &path)
@@ -296,10 +287,7 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
         // What the client answers until somebody has signed in.
         if (!summonerState.isSignedIn())
             return notLoggedIn();
-        HttpResponse response;
-        response.addHeader("Content-Type", "application/json");
-        response.body = summonerState.body();
-        return response;
+        return HttpResponse::json(200, summonerState.body());
     }
     if (path == queuesPath && queueState.hasEndpoint()) {
         if (request.method != "GET")
@@ -318,10 +306,7 @@ HttpResponse SimulatedClient::route(const HttpRequest &request)
     if (path == gameflowPhasePath) {
         if (request.method != "GET")
             return methodNotAllowed("GET");
-        HttpResponse response;
-        response.addHeader("Content-Type", "application/json");
-        response.body = jsonString(phase);
-        return response;
+        return HttpResponse::json(200, jsonString(phase));
     }
     if (path.startsWith(summonerByPuuidPath)) {
         if (request.method != "GET")
@@ -359,10 +344,10 @@ HttpResponse SimulatedClient::summonerByPuuid(const QByteArray &path) const
     if (!summonerState.isSignedIn())
         return notLoggedIn();
     if (puuid == summonerState.puuid())
-        return jsonAnswer(summonerState.document());
+        return HttpResponse::json(200, summonerState.document());
     const QJsonObject person = lobbyState.personDocument(puuid);
     if (!person.isEmpty())
-        return jsonAnswer(person);
+        return HttpResponse::json(200, person);
     return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("Summoner not found."));
 }
 
@@ -422,10 +407,8 @@ int SimulatedClient::openStreamCount() const
 QStringList SimulatedClient::subscribedTopics() const
 {
     QSet<QString> topics;
-    for (const StreamConnection *stream : openStreams()) {
-        for (const QString &topic : stream->subscriptions())
-            topics.insert(topic);
-    }
+    for (const StreamConnection *stream : openStreams())
+        topics.unite(stream->subscriptions());
     QStringList sorted = topics.values();
     sorted.sort();
     return sorted;
@@ -488,10 +471,7 @@ bool SimulatedClient::signOut()
 
 bool SimulatedClient::switchSummoner(const QString &riotId, qint64 summonerId)
 {
-    const int hash = riotId.lastIndexOf(QLatin1Char('#'));
-    if (hash <= 0 || hash == riotId.size() - 1 || summonerId <= 0)
-        return false;
-    if (riotId == summonerState.riotId() && summonerId == summonerState.document().value(QStringLiteral("summonerId")).toDouble())
+    if (riotId == summonerState.riotId() && summonerId == summonerState.summonerId())
         return false;
     // The lobby was the other account's.
     lobbyState.leave();
@@ -510,10 +490,8 @@ void SimulatedClient::publishSummoner(ResourceEvent type)
 
 QString SimulatedClient::letJoin(const QString &riotId, int teamId)
 {
-    const qint64 summonerId = summonerIds.value(riotId, firstPersonId + summonerIds.size());
-    if (!lobbyState.addPerson(teamId, riotId, summonerId))
+    if (!lobbyState.addPerson(teamId, riotId, SimulatedLobby::summonerIdOf(riotId)))
         return QString();
-    summonerIds.insert(riotId, summonerId);
     return SimulatedLobby::puuidOf(riotId);
 }
 

@@ -47,7 +47,6 @@ public:
     static inline const QString allEventsTopic = QStringLiteral("OnJsonApiEvent");
     // Who joins each lobby made when setFriendVisits() says so.
     static inline const QString friendRiotId = QStringLiteral("好友小明#0451");
-    static constexpr qint64 friendSummonerId = 2936104851;
 
     // The topic of one resource's events: "OnJsonApiEvent" and the path
     // with every '/' written '_'.
@@ -113,10 +112,10 @@ public:
     // The summoner signs out, leaving the lobby first if there is one:
     // Delete of the current summoner.
     bool signOut();
-    // Another account ("name#tag", and its summoner id) in place of the
-    // current one, as a switch of accounts without a restart: the lobby is
-    // left, then Update of the current summoner when one is signed in (or
-    // nothing until signIn()).
+    // Another account ("name#tag", and its summoner id, both taken as
+    // given) in place of the current one, as a switch of accounts without a
+    // restart: the lobby is left, then Update of the current summoner when
+    // one is signed in (or nothing until signIn()).
     bool switchSummoner(const QString &riotId, qint64 summonerId);
     // A person ("name#tag") joins the lobby: its puuid, or a null string
     // when they cannot (see SimulatedLobby::addPerson()). Update of the
@@ -157,7 +156,6 @@ public:
     void sendStreamBytes(const QByteArray &bytes);
     // What the program sent over its streams.
     const QList<RecordedMessage> &streamMessages() const { return messages; }
-    void clearStreamMessages() { messages.clear(); }
 
     const QList<RecordedRequest> &requests() const { return record; }
     // Those that carried the right credentials: what a client sent once the
@@ -218,7 +216,6 @@ private:
     int streamsOpened = 0;
     QList<QPointer<StreamConnection>> streams;
     QList<RecordedMessage> messages;
-    QHash<QString, qint64> summonerIds; // of the people who joined, by Riot ID
     int friendJoinMs = -1;
     int friendLeaveMs = -1;
 };

@@ -88,6 +88,14 @@ HttpResponse noLobby()
     return HttpResponse::error(404, "RPC_ERROR", QStringLiteral("LOBBY_NOT_FOUND"));
 }
 
+// A change done, answered with no body.
+HttpResponse noContent()
+{
+    HttpResponse done;
+    done.status = 204;
+    return done;
+}
+
 } // namespace
 
 SimulatedLobby::SimulatedLobby(const SimulatedSummoner &summoner, const SimulatedQueues &queues, SimulatedBots &bots)
@@ -137,9 +145,7 @@ HttpResponse SimulatedLobby::leave()
         return noLobby();
     lobby = QJsonObject();
     tell(Change::Left);
-    HttpResponse left;
-    left.status = 204;
-    return left;
+    return noContent();
 }
 
 HttpResponse SimulatedLobby::addBot(const QByteArray &body)
@@ -171,9 +177,7 @@ HttpResponse SimulatedLobby::addBot(const QByteArray &body)
         {QStringLiteral("teamId"), teamId},
     });
     tell(Change::Changed);
-    HttpResponse added;
-    added.status = 204;
-    return added;
+    return noContent();
 }
 
 // Why the bot asked for may not join this lobby; nothing when it may. The
@@ -227,17 +231,24 @@ QString SimulatedLobby::puuidOf(const QString &riotId)
     return QUuid::createUuidV5(people, riotId).toString(QUuid::WithoutBraces);
 }
 
+qint64 SimulatedLobby::summonerIdOf(const QString &riotId)
+{
+    // Outside this range lies the signed-in summoner's default id, so that
+    // nobody who joins is taken for the user.
+    return 2100000000 + qint64(qHash(riotId) % 100000000);
+}
+
 bool SimulatedLobby::addPerson(int teamId, const QString &riotId, qint64 summonerId)
 {
     if (!exists())
         return false;
     const QString puuid = puuidOf(riotId);
-    for (const QJsonValue &member : lobby.value(QStringLiteral("members")).toArray()) {
+    const QJsonArray members = lobby.value(QStringLiteral("members")).toArray();
+    for (const QJsonValue &member : members) {
         if (member.toObject().value(QStringLiteral("puuid")).toString() == puuid)
             return false;
     }
     const QJsonObject gameConfig = lobby.value(QStringLiteral("gameConfig")).toObject();
-    const QJsonArray members = lobby.value(QStringLiteral("members")).toArray();
     if (gameConfig.value(QStringLiteral("isCustom")).toBool()) {
         if (teamId == 0)
             teamId = freeTeam();

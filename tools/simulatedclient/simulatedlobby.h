@@ -62,7 +62,11 @@ public:
     // The summoner document of someone who has joined since the start,
     // by puuid; an empty object for anyone else.
     QJsonObject personDocument(const QString &puuid) const;
+    // The puuid and the summoner id of an account, made from its Riot ID
+    // ("name#tag"): the same person is the same at every join, and an
+    // account switched to without an id is given one.
     static QString puuidOf(const QString &riotId);
+    static qint64 summonerIdOf(const QString &riotId);
 
 private:
     QJsonObject member(const QJsonObject &profile) const;

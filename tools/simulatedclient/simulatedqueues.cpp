@@ -44,10 +44,7 @@ void SimulatedQueues::setList(const QByteArray &list)
 
 HttpResponse SimulatedQueues::answer() const
 {
-    HttpResponse response;
-    response.addHeader("Content-Type", "application/json");
-    response.body = reply == Reply::Garbage ? body.left(body.size() / 2) : body;
-    return response;
+    return HttpResponse::json(200, reply == Reply::Garbage ? body.left(body.size() / 2) : body);
 }
 
 QJsonObject SimulatedQueues::queue(int id) const

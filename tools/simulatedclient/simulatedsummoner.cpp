@@ -41,7 +41,7 @@ QJsonObject SimulatedSummoner::document() const
         {QStringLiteral("profileIconId"), 4568},
         {QStringLiteral("puuid"), playerUuid},
         {QStringLiteral("rerollPoints"), rerollPoints()},
-        {QStringLiteral("summonerId"), summonerId},
+        {QStringLiteral("summonerId"), id},
         {QStringLiteral("summonerLevel"), 147},
         {QStringLiteral("tagLine"), tagLine},
         {QStringLiteral("unnamed"), false},

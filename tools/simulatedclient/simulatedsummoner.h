@@ -26,10 +26,10 @@ public:
     static constexpr int nestingDepth = 100000;
 
     void setReply(Reply reply) { this->reply = reply; }
-    void setSummonerId(qint64 id) { summonerId = id; }
+    void setSummonerId(qint64 id) { this->id = id; }
+    qint64 summonerId() const { return id; }
     void setDisplayName(const QString &name) { displayName = name; }
     void setGameName(const QString &name) { gameName = name; }
-    void setTagLine(const QString &tag) { tagLine = tag; }
     void setPuuid(const QString &id) { playerUuid = id; }
     // "name#tag": the name, and the tag after the last '#' (none: empty).
     void setRiotId(const QString &riotId);
@@ -51,7 +51,7 @@ private:
     QByteArray documentBytes() const;
 
     Reply reply = Reply::Document;
-    qint64 summonerId = 1965283017;
+    qint64 id = 1965283017;
     QString displayName;
     QString gameName = QStringLiteral("云顶小白");
     QString tagLine = QStringLiteral("48213");

@@ -58,13 +58,6 @@ StreamConnection::StreamConnection(QSslSocket *socket, const QByteArray &pending
         QMetaObject::invokeMethod(this, &StreamConnection::readFrames, Qt::QueuedConnection);
 }
 
-QStringList StreamConnection::subscriptions() const
-{
-    QStringList list = topics.values();
-    list.sort();
-    return list;
-}
-
 void StreamConnection::sendEvent(const QString &topic, const QJsonObject &event)
 {
     if (closing)
@@ -97,7 +90,7 @@ void StreamConnection::readFrames()
 {
     buffer.append(socket->readAll());
     WebSocketFrame frame;
-    while (!closeReceived && !failed) {
+    while (!doneReading) {
         switch (reader.take(&buffer, &frame)) {
         case WebSocketFrameReader::Status::Incomplete:
             return;
@@ -181,7 +174,7 @@ void StreamConnection::handleMessage(const QByteArray &message, bool binary)
 // is the answer; then the connection ends.
 void StreamConnection::answerClose(const QByteArray &payload)
 {
-    closeReceived = true;
+    doneReading = true;
     if (!closing)
         sendFrame(WebSocketFrames::Close, payload.left(2));
     closing = true;
@@ -190,7 +183,7 @@ void StreamConnection::answerClose(const QByteArray &payload)
 
 void StreamConnection::fail(quint16 code, const QByteArray &reason)
 {
-    failed = true;
+    doneReading = true;
     if (!closing)
         sendFrame(WebSocketFrames::Close, WebSocketFrames::closePayload(code, reason));
     closing = true;

@@ -6,7 +6,7 @@
 
 #include <QObject>
 #include <QSet>
-#include <QStringList>
+#include <QString>
 
 class QJsonObject;
 class QSslSocket;
@@ -30,9 +30,8 @@ public:
     // request.
     StreamConnection(QSslSocket *socket, const QByteArray &pending, int id, QObject *parent = nullptr);
 
-    int id() const { return streamId; }
     bool isSubscribed(const QString &topic) const { return topics.contains(topic); }
-    QStringList subscriptions() const;
+    const QSet<QString> &subscriptions() const { return topics; }
     // A close frame has gone out or come in: nothing more is sent.
     bool isClosing() const { return closing; }
 
@@ -65,8 +64,7 @@ private:
     bool fragmenting = false;
     bool fragmentedBinary = false;
     bool closing = false;
-    bool closeReceived = false; // nothing is read after it
-    bool failed = false;
+    bool doneReading = false; // after the program's close frame, or a frame that failed
     QSet<QString> topics;
     int streamId;
 };
