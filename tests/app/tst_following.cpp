@@ -406,7 +406,7 @@ void TestFollowing::typedPathIsFollowed()
     QCOMPARE(answerer->boxes().first().text, LockFileReader::failureText(LockFileReader::Failure::Missing));
     QTest::qWait(ClientWatcher::lookIntervalMs + 500);
     QCOMPARE(a->requests().size(), requests);
-    QCOMPARE(line(), QStringLiteral("未发送请求：") + LockFileReader::failureText(LockFileReader::Failure::Missing).section(QLatin1Char('\n'), 0, 0));
+    QCOMPARE(line(), notSentLine(LockFileReader::failureText(LockFileReader::Failure::Missing)).text);
 }
 
 // A client whose window's command line is closed to this program: the line

@@ -437,6 +437,12 @@ void TestLobbyPanel::reservesRoomForFiveASide()
 
 void TestLobbyPanel::textsAreTranslated()
 {
+    // The source texts, read before the translator answers for them.
+    const QString mark = QStringLiteral("T:");
+    const QString sourceTitle = LobbyPanel::titleText();
+    const QString sourceHeading = LobbyPanel::teamHeading(100);
+    const QString sourceEmptySeat = LobbyPanel::emptySeatText();
+
     MarkingTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
     LobbyPanel panel;
@@ -445,9 +451,9 @@ void TestLobbyPanel::textsAreTranslated()
     const QStringList list0 = shownList(panel, 0);
     QCoreApplication::removeTranslator(&translator);
 
-    QCOMPARE(title, QStringLiteral("T:房间"));
-    QCOMPARE(list0.first(), QStringLiteral("T:蓝色方"));
-    QCOMPARE(list0.last(), row(QStringLiteral("T:空位"), QString(), QStringLiteral("dim")));
+    QCOMPARE(title, mark + sourceTitle);
+    QCOMPARE(list0.first(), mark + sourceHeading);
+    QCOMPARE(list0.last(), row(mark + sourceEmptySeat, QString(), QStringLiteral("dim")));
 }
 
 QTEST_MAIN(TestLobbyPanel)

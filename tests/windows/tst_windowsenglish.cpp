@@ -107,7 +107,7 @@ void TestWindowsEnglish::session()
     // The summoner read by the window itself: the Chinese name as it is,
     // the line around it in English.
     const QJsonObject summoner = run.step(QStringLiteral("summoner"));
-    QCOMPARE(textOf(summoner, "name"), QStringLiteral("云顶小白#48213"));
+    QCOMPARE(textOf(summoner, "name"), SimulatedSummoner().riotId());
     QCOMPARE(textOf(summoner, "outcome"), english.summonerLine);
     QCOMPARE(textOf(summoner, "outcomeTone"), QStringLiteral("success"));
 

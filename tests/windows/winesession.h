@@ -14,6 +14,7 @@
 #include "tools/simulatedclient/simulatedbots.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "tools/simulatedclient/simulatedlobby.h"
+#include "tools/simulatedclient/simulatedsummoner.h"
 #include "ui/gameflowphase.h"
 #include "ui/lobbypanel.h"
 
@@ -183,7 +184,7 @@ inline void verifySessionWithFriend(const DrivenRun &run, const QString &clientE
                 people.append(textOf(seat, "name"));
         }
     }
-    QCOMPARE(people, QStringList({QStringLiteral("云顶小白#48213"), SimulatedClient::friendRiotId}));
+    QCOMPARE(people, QStringList({SimulatedSummoner().riotId(), SimulatedClient::friendRiotId}));
     QCOMPARE(bots.size(), 8);
     // Each bot by its champion's name, as the client's bot list names it;
     // the fill takes each champion once.
