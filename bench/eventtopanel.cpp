@@ -62,6 +62,7 @@
 #include "app/mainwindow.h"
 #include "app/screenfit.h"
 #include "measure.h"
+#include "tests/support/livesession.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "ui/darktheme.h"
@@ -476,8 +477,8 @@ int runWindow(Client &client, int timed)
     ClientSession *session = nullptr;
     waitFor([&] {
         session = window.findChild<ClientSession *>();
-        return session && session->isStreamOpen() && session->lobbyState() == ClientSession::LobbyState::Known
-            && !session->gameflowPhase().isEmpty() && client.isSubscribed(topic);
+        return session && isLive(*session) && session->lobbyState() == ClientSession::LobbyState::Known
+            && client.isSubscribed(topic);
     }, "the window did not open the client's event stream and read its lobby");
     // The queue list and the summoner's read settle meanwhile.
     QEventLoop rest;

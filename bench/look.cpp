@@ -38,6 +38,7 @@
 #include "app/clientsession.h"
 #include "app/clientwatcher.h"
 #include "measure.h"
+#include "tests/support/livesession.h"
 
 namespace {
 
@@ -198,8 +199,7 @@ int main(int argc, char *argv[])
         // The looks begin once the queue list is read and the event
         // stream is open, with the lobby and the game's phase read.
         const auto beginOnceRead = [&] {
-            if (recordAtStart >= 0 || !queuesRead || !session->isStreamOpen()
-                || session->lobbyState() == ClientSession::LobbyState::Unknown || session->gameflowPhase().isEmpty())
+            if (recordAtStart >= 0 || !queuesRead || !isLive(*session))
                 return;
             // What the client was asked until now is that read.
             giveUp.stop();

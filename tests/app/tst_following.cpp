@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "clientprogram.h"
+#include "livesession.h"
 #include "discovery/clientdiscovery.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
@@ -155,14 +156,9 @@ bool TestFollowing::readByItself(const QString &gameName, int timeoutMs)
     }, timeoutMs);
 }
 
-// The event stream is open, and what it follows has been read once.
 bool TestFollowing::streamSettles()
 {
-    return QTest::qWaitFor([&] {
-        const ClientSession *followed = session();
-        return followed && followed->isStreamOpen() && followed->lobbyState() != ClientSession::LobbyState::Unknown
-            && !followed->gameflowPhase().isEmpty();
-    }, 10000);
+    return QTest::qWaitFor([&] { return session() && isLive(*session()); }, 10000);
 }
 
 bool TestFollowing::chooseListed(const ClientProgram &client)

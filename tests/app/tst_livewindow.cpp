@@ -15,6 +15,7 @@
 #include "app/outcomeline.h"
 #include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
+#include "livesession.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
 #include "tools/simulatedclient/clientlockfile.h"
@@ -189,13 +190,12 @@ void TestLiveWindow::follow()
     child<QLineEdit>(window.get(), "lineEdit_path")->setText(dir.filePath(QStringLiteral("LeagueClient.exe")));
 }
 
-// The stream is open, and what it follows has been read once.
+// The session is live, and the summoner's read over.
 bool TestLiveWindow::settled()
 {
     return QTest::qWaitFor([&] {
         const ClientSession *followed = session();
-        return followed && followed->isStreamOpen() && followed->lobbyState() != ClientSession::LobbyState::Unknown
-            && !followed->gameflowPhase().isEmpty() && followed->phase() != ClientSession::Phase::Reading;
+        return followed && isLive(*followed) && followed->phase() != ClientSession::Phase::Reading;
     }, 10000);
 }
 
