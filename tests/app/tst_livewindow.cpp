@@ -16,6 +16,7 @@
 #include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
 #include "livesession.h"
+#include "lobbypanelrows.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
 #include "tools/simulatedclient/clientlockfile.h"
@@ -204,19 +205,8 @@ bool TestLiveWindow::settled()
 QStringList TestLiveWindow::rows(int list) const
 {
     QStringList shown;
-    const auto *box = window->findChild<QWidget *>(QStringLiteral("widget_lobbyList_%1").arg(list));
-    if (!box || !box->isVisibleTo(panel()))
-        return shown;
-    for (int row = 0;; ++row) {
-        const auto *line = window->findChild<QWidget *>(QStringLiteral("widget_lobbyRow_%1_%2").arg(list).arg(row));
-        if (!line)
-            break;
-        if (!line->isVisibleTo(panel()))
-            continue;
-        const auto *name = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyName_%1_%2").arg(list).arg(row));
-        const auto *mark = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyMark_%1_%2").arg(list).arg(row));
-        shown.append(mark->isVisibleTo(panel()) ? name->text() + QStringLiteral(" | ") + mark->text() : name->text());
-    }
+    for (const LobbyPanelRow &row : lobbyPanelRows(panel(), list))
+        shown.append(row.mark.isEmpty() ? row.name : row.name + QStringLiteral(" | ") + row.mark);
     return shown;
 }
 

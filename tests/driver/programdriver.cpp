@@ -33,6 +33,7 @@
 #endif
 
 #include "discovery/clientdiscovery.h"
+#include "lobbypanelrows.h"
 #include "modalanswerer.h"
 #include "ui/lobbypanel.h"
 #include "ui/queuespanel.h"
@@ -126,17 +127,12 @@ QString queuePanelState(QWidget *window)
 // members, 1: team 200), each row its name and its mark.
 QJsonArray lobbyRows(QWidget *window)
 {
+    const auto *panel = window->findChild<LobbyPanel *>();
     QJsonArray lists;
     for (int list = 0; list < 2; ++list) {
         QJsonArray rows;
-        for (int row = 0;; ++row) {
-            const auto *name = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyName_%1_%2").arg(list).arg(row));
-            const auto *mark = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyMark_%1_%2").arg(list).arg(row));
-            if (!name || !name->isVisible())
-                break;
-            rows.append(QJsonObject{{QStringLiteral("name"), name->text()},
-                                    {QStringLiteral("mark"), mark && mark->isVisible() ? mark->text() : QString()}});
-        }
+        for (const LobbyPanelRow &row : panel ? lobbyPanelRows(panel, list) : QList<LobbyPanelRow>())
+            rows.append(QJsonObject{{QStringLiteral("name"), row.name}, {QStringLiteral("mark"), row.mark}});
         lists.append(rows);
     }
     return lists;

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "api/lobby.h"
+#include "lobbypanelrows.h"
 #include "ui/darktheme.h"
 #include "ui/lobbypanel.h"
 
@@ -116,22 +117,15 @@ QStringList shownList(LobbyPanel &panel, int list)
     if (!box || !box->isVisibleTo(&panel))
         return {};
     QStringList lines{panel.findChild<QLabel *>(QStringLiteral("lbl_lobbyHeading_%1").arg(list))->text()};
-    for (int i = 0;; ++i) {
-        auto *rowBox = panel.findChild<QWidget *>(QStringLiteral("widget_lobbyRow_%1_%2").arg(list).arg(i));
-        if (!rowBox)
-            break;
-        if (!rowBox->isVisibleTo(&panel))
-            continue;
-        auto *name = rowBox->findChild<QLabel *>(QStringLiteral("lbl_lobbyName_%1_%2").arg(list).arg(i));
-        auto *mark = rowBox->findChild<QLabel *>(QStringLiteral("lbl_lobbyMark_%1_%2").arg(list).arg(i));
+    for (const LobbyPanelRow &shown : lobbyPanelRows(&panel, list)) {
         QStringList flags;
-        if (name->property("dim").toBool())
+        if (shown.dim)
             flags << QStringLiteral("dim");
-        if (name->property("local").toBool())
+        if (shown.local)
             flags << QStringLiteral("local");
-        if (mark->property("leader").toBool() && mark->isVisibleTo(&panel))
+        if (shown.leader)
             flags << QStringLiteral("leader");
-        lines << row(name->text(), mark->isVisibleTo(&panel) ? mark->text() : QString(), flags.join(QLatin1Char(' ')));
+        lines << row(shown.name, shown.mark, flags.join(QLatin1Char(' ')));
     }
     auto *more = panel.findChild<QLabel *>(QStringLiteral("lbl_lobbyMore_%1").arg(list));
     if (more->isVisibleTo(&panel))
