@@ -32,6 +32,7 @@
 #include "ownclientssource.h"
 #endif
 
+#include "app/clientsession.h"
 #include "discovery/clientdiscovery.h"
 #include "lobbypanelrows.h"
 #include "modalanswerer.h"
@@ -136,6 +137,14 @@ QJsonArray lobbyRows(QWidget *window)
         lists.append(rows);
     }
     return lists;
+}
+
+// The window follows a practice lobby: the last lobby its client made.
+bool followsPracticeLobby(QWidget *window)
+{
+    const auto *session = window->findChild<ClientSession *>();
+    return session && session->lobbyState() == ClientSession::LobbyState::Known
+        && session->lobby().gameMode == QLatin1String("PRACTICETOOL");
 }
 
 // The object name of the lobby panel's row that shows `name`; empty when
@@ -418,6 +427,11 @@ void ProgramDriver::createLobbies()
 
     pressAndWaitForResult("btn_create5V5Tutorial");
     waitForFriend(qEnvironmentVariable("VANTOREL_DRIVER_FRIEND"));
+    // The client may answer the creation before its event tells of the
+    // lobby, which the fill's button goes by: pressed once the window
+    // follows the practice lobby, as a user presses it once the panel
+    // shows it.
+    static_cast<void>(QTest::qWaitFor([window] { return followsPracticeLobby(window); }, waitMs));
     // Its empty seats filled, at the difficulty the choice shows once the
     // client has said which it offers.
     QComboBox *difficulty = child<QComboBox>(window, "cbox_botDifficulty");
