@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QTranslator>
 #include <QtTest>
 
 #include "api/lobby.h"
 #include "lobbypanelrows.h"
+#include "markingtranslator.h"
 #include "ui/darktheme.h"
 #include "ui/lobbypanel.h"
 
@@ -146,17 +146,6 @@ QMap<QString, QString> labelTexts(LobbyPanel &panel)
         texts.insert(label->objectName(), label->isVisibleTo(&panel) ? label->text() : QStringLiteral("<hidden>"));
     return texts;
 }
-
-// Answers every text of one context with a mark and the text.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        return qstrcmp(context, "LobbyPanel") == 0 ? QStringLiteral("T:") + QString::fromUtf8(sourceText) : QString();
-    }
-};
 
 } // namespace
 
@@ -432,12 +421,11 @@ void TestLobbyPanel::reservesRoomForFiveASide()
 void TestLobbyPanel::textsAreTranslated()
 {
     // The source texts, read before the translator answers for them.
-    const QString mark = QStringLiteral("T:");
     const QString sourceTitle = LobbyPanel::titleText();
     const QString sourceHeading = LobbyPanel::teamHeading(100);
     const QString sourceEmptySeat = LobbyPanel::emptySeatText();
 
-    MarkingTranslator translator;
+    MarkingTranslator translator("LobbyPanel");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     LobbyPanel panel;
     panel.showLobby(practiceLobby(), riotIds, champions);
@@ -445,9 +433,9 @@ void TestLobbyPanel::textsAreTranslated()
     const QStringList list0 = shownList(panel, 0);
     QCoreApplication::removeTranslator(&translator);
 
-    QCOMPARE(title, mark + sourceTitle);
-    QCOMPARE(list0.first(), mark + sourceHeading);
-    QCOMPARE(list0.last(), row(mark + sourceEmptySeat, QString(), QStringLiteral("dim")));
+    QCOMPARE(title, MarkingTranslator::marked(sourceTitle));
+    QCOMPARE(list0.first(), MarkingTranslator::marked(sourceHeading));
+    QCOMPARE(list0.last(), row(MarkingTranslator::marked(sourceEmptySeat), QString(), QStringLiteral("dim")));
 }
 
 QTEST_MAIN(TestLobbyPanel)
