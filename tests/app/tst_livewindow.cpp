@@ -19,6 +19,7 @@
 #include "lobbypanelrows.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
+#include "systemfixtures.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "tools/simulatedclient/simulatedsummoner.h"
@@ -677,7 +678,7 @@ void TestLiveWindow::unreadableLockfileIsSaid()
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("LeagueClient");
     } else {
-        QVERIFY(QFile::link(QStringLiteral("/proc/sys/vm/drop_caches"), path));
+        QVERIFY(QFile::link(unopenableFile(), path));
     }
     const QString exePath = dir.filePath(QStringLiteral("LeagueClient.exe"));
     const ClientCredentials read = readClientCredentials(exePath);
