@@ -61,7 +61,9 @@
 #include "app/clientsession.h"
 #include "app/mainwindow.h"
 #include "app/screenfit.h"
+#include "clientfiles.h"
 #include "measure.h"
+#include "tests/support/livesession.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "ui/darktheme.h"
@@ -189,7 +191,7 @@ public:
 
     bool start() override
     {
-        return spawn() && readLockfile() && makeLobby();
+        return spawn() && readClientLockfile(dir, &apiPort, &apiPassword) && makeLobby();
     }
     QString folder() const override { return dir; }
     QString port() const override { return apiPort; }
@@ -206,13 +208,7 @@ public:
     }
     void join() override { send("join " + person.toUtf8() + '\n'); }
     void leave() override { send("leave " + person.toUtf8() + '\n'); }
-    int requests() const override
-    {
-        int count = 0;
-        for (const QByteArray &line : recorded())
-            count += !line.contains("\"stream\":"); // a message over a stream names it
-        return count;
-    }
+    int requests() const override { return requestCount(recorded()); }
 
 private:
     bool spawn()
@@ -240,24 +236,6 @@ private:
             return false;
         clientPid = pid;
         return true;
-    }
-
-    bool readLockfile()
-    {
-        QFile lockfile(dir + QStringLiteral("/lockfile"));
-        for (int i = 0; i < 200; ++i) {
-            if (lockfile.open(QIODevice::ReadOnly)) {
-                const QList<QByteArray> fields = lockfile.readAll().split(':');
-                lockfile.close();
-                if (fields.size() == 5) {
-                    apiPort = QString::fromUtf8(fields.at(2));
-                    apiPassword = QString::fromUtf8(fields.at(3));
-                    return true;
-                }
-            }
-            usleep(50000);
-        }
-        return false;
     }
 
     // The lobby is made as the program makes one, with a POST.
@@ -476,8 +454,8 @@ int runWindow(Client &client, int timed)
     ClientSession *session = nullptr;
     waitFor([&] {
         session = window.findChild<ClientSession *>();
-        return session && session->isStreamOpen() && session->lobbyState() == ClientSession::LobbyState::Known
-            && !session->gameflowPhase().isEmpty() && client.isSubscribed(topic);
+        return session && isLive(*session) && session->lobbyState() == ClientSession::LobbyState::Known
+            && client.isSubscribed(topic);
     }, "the window did not open the client's event stream and read its lobby");
     // The queue list and the summoner's read settle meanwhile.
     QEventLoop rest;

@@ -37,7 +37,9 @@
 
 #include "app/clientsession.h"
 #include "app/clientwatcher.h"
+#include "clientfiles.h"
 #include "measure.h"
+#include "tests/support/livesession.h"
 
 namespace {
 
@@ -110,16 +112,6 @@ void timeProcessIds()
     std::printf("ids %lld\n", static_cast<long long>(Measure::nowNs() - start));
 }
 
-// Lines of the client's record that are requests: a message over the
-// event stream names its stream.
-int requestLines(const QByteArray &lines)
-{
-    int requests = 0;
-    for (const QByteArray &line : lines.split('\n'))
-        requests += !line.isEmpty() && !line.contains("\"stream\":");
-    return requests;
-}
-
 [[noreturn]] void fail(const char *why)
 {
     std::printf("error %s\n", why);
@@ -179,7 +171,7 @@ int main(int argc, char *argv[])
         }
         QTimer::singleShot(settleMs, [&] {
             record.seek(recordAtStart);
-            std::printf("requests %d\n", requestLines(record.readAll()));
+            std::printf("requests %d\n", requestCount(record.readAll().split('\n')));
             std::printf("sent %d %d\n", answers, runs);
             const bool followed = watcher.exePath() == clientExe && session
                 && session->phase() == ClientSession::Phase::Ready;
@@ -198,8 +190,7 @@ int main(int argc, char *argv[])
         // The looks begin once the queue list is read and the event
         // stream is open, with the lobby and the game's phase read.
         const auto beginOnceRead = [&] {
-            if (recordAtStart >= 0 || !queuesRead || !session->isStreamOpen()
-                || session->lobbyState() == ClientSession::LobbyState::Unknown || session->gameflowPhase().isEmpty())
+            if (recordAtStart >= 0 || !queuesRead || !isLive(*session))
                 return;
             // What the client was asked until now is that read.
             giveUp.stop();

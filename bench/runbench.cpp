@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include "childprocess.h"
+#include "clientfiles.h"
 #include "idleprocesses.h"
 #include "measure.h"
 
@@ -170,16 +171,8 @@ Client startClient(const QString &dir, const QList<QByteArray> &options = {})
     if (pid == 0)
         fail(QStringLiteral("cannot start the simulated client"));
     clientPid = pid;
-    QFile lockfile(client.dir + QStringLiteral("/lockfile"));
-    for (int i = 0; i < 200 && !lockfile.exists(); ++i)
-        usleep(50000);
-    if (!lockfile.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("the simulated client wrote no lockfile"));
-    const QList<QByteArray> fields = lockfile.readAll().split(':');
-    if (fields.size() != 5)
-        fail(QStringLiteral("unexpected lockfile"));
-    client.port = QString::fromUtf8(fields.at(2));
-    client.password = QString::fromUtf8(fields.at(3));
+    if (!readClientLockfile(client.dir, &client.port, &client.password))
+        fail(QStringLiteral("the simulated client wrote no whole lockfile"));
     return client;
 }
 
@@ -571,8 +564,7 @@ Recorded recorded(const QString &path, qint64 from, qint64 to = -1)
         if (line.isEmpty())
             continue;
         const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        // A message over a stream names the stream; a request does not.
-        if (entry.contains(QStringLiteral("stream"))) {
+        if (!isRequest(entry)) {
             ++recorded.streamMessages;
             if (entry.value(QStringLiteral("wamp")).toString() == QStringLiteral("subscribe"))
                 ++recorded.subscriptions;

@@ -174,21 +174,14 @@ void TestBotFillOutcome::difficultiesFailureIsWorded_data()
     QTest::addColumn<QString>("text");
 
     const QString failed = QStringLiteral("未能读取可选的人机：");
-    const auto reply = [](int status, QNetworkReply::NetworkError error, const QString &errorText, const QByteArray &body) {
-        ClientReply made;
-        made.httpStatus = status;
-        made.error = error;
-        made.errorText = errorText;
-        made.body = body;
-        return made;
-    };
-    ClientReply refused = reply(0, QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"), QByteArray());
+    // Tag, HTTP status, error, Qt's text of it, body.
+    const ClientReply refused{{}, 0, QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"), {}};
     QTest::newRow("no answer") << refused << failed + requestFailureSummary(QNetworkReply::ConnectionRefusedError, timeoutSeconds);
-    ClientReply cut = reply(200, QNetworkReply::RemoteHostClosedError, QStringLiteral("closed"), QByteArray("[{\"act"));
+    const ClientReply cut{{}, 200, QNetworkReply::RemoteHostClosedError, QStringLiteral("closed"), "[{\"act"};
     QTest::newRow("cut off") << cut << failed + requestFailureSummary(QNetworkReply::RemoteHostClosedError, timeoutSeconds);
-    ClientReply error = reply(500, QNetworkReply::InternalServerError, QString(), errorDocument(500, QStringLiteral("oops")));
+    const ClientReply error{{}, 500, QNetworkReply::InternalServerError, {}, errorDocument(500, QStringLiteral("oops"))};
     QTest::newRow("refused") << error << failed + QStringLiteral("客户端拒绝了请求（HTTP 500）：oops");
-    ClientReply garbage = reply(200, QNetworkReply::NoError, QString(), QByteArray("{}"));
+    const ClientReply garbage{{}, 200, QNetworkReply::NoError, {}, "{}"};
     QTest::newRow("not a list") << garbage << failed + QStringLiteral("客户端的回答不是人机列表（HTTP 200）");
 }
 

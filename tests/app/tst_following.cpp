@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/outcomeline.h"
 #include "clientprogram.h"
+#include "livesession.h"
 #include "discovery/clientdiscovery.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
@@ -155,14 +156,9 @@ bool TestFollowing::readByItself(const QString &gameName, int timeoutMs)
     }, timeoutMs);
 }
 
-// The event stream is open, and what it follows has been read once.
 bool TestFollowing::streamSettles()
 {
-    return QTest::qWaitFor([&] {
-        const ClientSession *followed = session();
-        return followed && followed->isStreamOpen() && followed->lobbyState() != ClientSession::LobbyState::Unknown
-            && !followed->gameflowPhase().isEmpty();
-    }, 10000);
+    return QTest::qWaitFor([&] { return session() && isLive(*session()); }, 10000);
 }
 
 bool TestFollowing::chooseListed(const ClientProgram &client)
@@ -406,7 +402,7 @@ void TestFollowing::typedPathIsFollowed()
     QCOMPARE(answerer->boxes().first().text, LockFileReader::failureText(LockFileReader::Failure::Missing));
     QTest::qWait(ClientWatcher::lookIntervalMs + 500);
     QCOMPARE(a->requests().size(), requests);
-    QCOMPARE(line(), QStringLiteral("未发送请求：") + LockFileReader::failureText(LockFileReader::Failure::Missing).section(QLatin1Char('\n'), 0, 0));
+    QCOMPARE(line(), notSentLine(LockFileReader::failureText(LockFileReader::Failure::Missing)).text);
 }
 
 // A client whose window's command line is closed to this program: the line

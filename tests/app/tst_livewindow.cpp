@@ -5,6 +5,8 @@
 // a client without a stream is followed by reads as before. The real
 // window against the simulated client in this process.
 
+#include "api/botfiller.h"
+#include "api/summonerinfo.h"
 #include "app/botfilloutcome.h"
 #include "app/clientsession.h"
 #include "app/clientwatcher.h"
@@ -13,10 +15,14 @@
 #include "app/outcomeline.h"
 #include "discovery/clientcredentials.h"
 #include "discovery/clientdiscovery.h"
+#include "livesession.h"
+#include "lobbypanelrows.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
+#include "systemfixtures.h"
 #include "tools/simulatedclient/clientlockfile.h"
 #include "tools/simulatedclient/simulatedclient.h"
+#include "tools/simulatedclient/simulatedsummoner.h"
 #include "ui/gameflowphase.h"
 #include "ui/lobbypanel.h"
 #include "widgetlookup.h"
@@ -40,7 +46,7 @@ namespace {
 // client's.
 constexpr int liveMs = 500;
 
-const QString summonerShown = QStringLiteral("云顶小白#48213");
+const QString summonerShown = SimulatedSummoner().riotId();
 const QString friendId = SimulatedClient::friendRiotId;
 
 // Counts the reads of lockfiles, which the reader logs one line each.
@@ -67,6 +73,25 @@ QByteArray practiceLobby(const QString &name)
                                                   {QStringLiteral("lobbyName"), name}}},
                                      {QStringLiteral("isCustom"), true}})
         .toJson(QJsonDocument::Compact);
+}
+
+// The line of a fill at the simulated client's easiest difficulty that
+// ended as `outcome` once `toUser` bots joined the user's team and
+// `toOther` the other team.
+QString fillLine(BotFillResult::Outcome outcome, int toUser, int toOther)
+{
+    BotFillResult result;
+    result.outcome = outcome;
+    result.difficulty = QStringLiteral("RSINTRO");
+    for (int bot = 0; bot < toUser + toOther; ++bot)
+        result.added.append({0, QString(), result.difficulty, bot < toUser ? result.userTeam : 300 - result.userTeam});
+    return botFillOutcome(result, HttpManager::requestTimeoutMs / 1000).text;
+}
+
+// Every seat of a practice lobby with the user alone filled.
+QString nineBotsLine()
+{
+    return fillLine(BotFillResult::Outcome::Filled, 4, 5);
 }
 
 // How many requests of the given path (a prefix) the client received.
@@ -115,6 +140,11 @@ private:
     void follow();
     bool settled();
     QString line() const { return child<QLabel>(window.get(), "lbl_outcome")->text(); }
+    // What the line says of the summoner the client names now.
+    QString summonerLine() const
+    {
+        return summonerReadLine(SummonerInfo::fromJsonObject(server->summoner().document())).text;
+    }
     QString name() const { return child<QLabel>(window.get(), "lbl_name")->text(); }
     QString phaseText() const { return child<QLabel>(window.get(), "lbl_phase")->text(); }
     LobbyPanel *panel() const { return child<LobbyPanel>(window.get(), "widget_lobby"); }
@@ -162,13 +192,12 @@ void TestLiveWindow::follow()
     child<QLineEdit>(window.get(), "lineEdit_path")->setText(dir.filePath(QStringLiteral("LeagueClient.exe")));
 }
 
-// The stream is open, and what it follows has been read once.
+// The session is live, and the summoner's read over.
 bool TestLiveWindow::settled()
 {
     return QTest::qWaitFor([&] {
         const ClientSession *followed = session();
-        return followed && followed->isStreamOpen() && followed->lobbyState() != ClientSession::LobbyState::Unknown
-            && !followed->gameflowPhase().isEmpty() && followed->phase() != ClientSession::Phase::Reading;
+        return followed && isLive(*followed) && followed->phase() != ClientSession::Phase::Reading;
     }, 10000);
 }
 
@@ -177,19 +206,8 @@ bool TestLiveWindow::settled()
 QStringList TestLiveWindow::rows(int list) const
 {
     QStringList shown;
-    const auto *box = window->findChild<QWidget *>(QStringLiteral("widget_lobbyList_%1").arg(list));
-    if (!box || !box->isVisibleTo(panel()))
-        return shown;
-    for (int row = 0;; ++row) {
-        const auto *line = window->findChild<QWidget *>(QStringLiteral("widget_lobbyRow_%1_%2").arg(list).arg(row));
-        if (!line)
-            break;
-        if (!line->isVisibleTo(panel()))
-            continue;
-        const auto *name = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyName_%1_%2").arg(list).arg(row));
-        const auto *mark = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyMark_%1_%2").arg(list).arg(row));
-        shown.append(mark->isVisibleTo(panel()) ? name->text() + QStringLiteral(" | ") + mark->text() : name->text());
-    }
+    for (const LobbyPanelRow &row : lobbyPanelRows(panel(), list))
+        shown.append(row.mark.isEmpty() ? row.name : row.name + QStringLiteral(" | ") + row.mark);
     return shown;
 }
 
@@ -214,7 +232,7 @@ void TestLiveWindow::signInShowsFromItsEvent()
 
     QVERIFY(server->signIn());
     QVERIFY(QTest::qWaitFor([&] { return name() == summonerShown; }, liveMs));
-    QCOMPARE(line(), QStringLiteral("已读取召唤师：云顶小白#48213（等级 147）"));
+    QCOMPARE(line(), summonerLine());
     QVERIFY(session()->canCreate());
     QCOMPARE(received(*server, SimulatedClient::summonerPath), reads);
     QCOMPARE(answerer->count(), 0);
@@ -254,7 +272,7 @@ void TestLiveWindow::summonerChangesFollow()
     }
     QVERIFY2(QTest::qWaitFor([&] { return name() == shown; }, liveMs), qPrintable(name()));
     QCOMPARE(session()->canCreate(), canCreate);
-    QCOMPARE(line(), canCreate ? QStringLiteral("已读取召唤师：%1（等级 147）").arg(shown) : waitingForSignInLine().text);
+    QCOMPARE(line(), canCreate ? summonerLine() : waitingForSignInLine().text);
     // The result pane is the answer to the last press, not the client's news.
     QCOMPARE(child<QPlainTextEdit>(window.get(), "textEdit_result")->toPlainText(), pane);
 
@@ -334,7 +352,7 @@ void TestLiveWindow::lobbyIsMirrored()
     if (change == QLatin1String("fill")) {
         QVERIFY(QTest::qWaitFor([&] { return panel()->state() == LobbyPanel::State::Lobby; }, liveMs));
         QVERIFY(press("btn_fillBots"));
-        QVERIFY(QTest::qWaitFor([&] { return line().startsWith(QStringLiteral("已添加 9 个人机")); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return line() == nineBotsLine(); }, 10000));
     }
 
     const auto shows = [&] { return status() == heading && rows(0) == first && rows(1) == second; };
@@ -435,7 +453,7 @@ void TestLiveWindow::fillActsOnlyOnACustomLobbyWithASeat()
         QVERIFY(server->lobby().create(practiceLobby(QStringLiteral("满了"))).status == 200);
         QVERIFY(QTest::qWaitFor([&] { return panel()->state() == LobbyPanel::State::Lobby; }, liveMs));
         QVERIFY(press("btn_fillBots"));
-        QVERIFY(QTest::qWaitFor([&] { return line().startsWith(QStringLiteral("已添加 9 个人机")); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return line() == nineBotsLine(); }, 10000));
     }
     if (lobby == QLatin1String("queue"))
         QVERIFY(QTest::qWaitFor([&] { return status() == LobbyPanel::queueLobbyText(420); }, liveMs));
@@ -463,7 +481,7 @@ void TestLiveWindow::fillButtonIsOffWhileAFillRuns()
     QVERIFY(press("btn_fillBots"));
     QVERIFY(!fill->isEnabled());
     QCOMPARE(line(), fillingBotsLine().text);
-    QVERIFY(QTest::qWaitFor([&] { return line().startsWith(QStringLiteral("已添加 9 个人机")); }, 15000));
+    QVERIFY(QTest::qWaitFor([&] { return line() == nineBotsLine(); }, 15000));
     QVERIFY(fill->isEnabled());
     QCOMPARE(received(*server, SimulatedClient::addBotPath, "POST"), 9);
 }
@@ -480,7 +498,11 @@ void TestLiveWindow::leftLobbyStopsTheFill()
     QVERIFY(press("btn_fillBots"));
     QVERIFY(QTest::qWaitFor([&] { return received(*server, SimulatedClient::addBotPath, "POST") == 3; }, 10000));
     QVERIFY(server->leaveLobby());
-    QVERIFY(QTest::qWaitFor([&] { return line().endsWith(QStringLiteral("已停止添加人机：房间已关闭或已更换")); }, liveMs));
+    // The client seated the third bot: the fill counts it when the answer
+    // came before the lobby's end.
+    const QStringList stopped{fillLine(BotFillResult::Outcome::Interrupted, 2, 0),
+                              fillLine(BotFillResult::Outcome::Interrupted, 3, 0)};
+    QVERIFY2(QTest::qWaitFor([&] { return stopped.contains(line()); }, liveMs), qPrintable(line()));
     QVERIFY(child<QPushButton>(window.get(), "btn_fillBots")->isEnabled());
     QCOMPARE(status(), LobbyPanel::noLobbyText());
     QTest::qWait(1000);
@@ -586,7 +608,7 @@ void TestLiveWindow::clientWithoutStreamIsReadAsBefore()
     server->summoner().setSignedIn(true);
     // The spaced reads find the sign-in: 1, 2, 4 s after the first.
     QVERIFY(QTest::qWaitFor([&] { return name() == summonerShown; }, 10000));
-    QCOMPARE(line(), QStringLiteral("已读取召唤师：云顶小白#48213（等级 147）"));
+    QCOMPARE(line(), summonerLine());
     QCOMPARE(panel()->state(), LobbyPanel::State::NoClient);
     QCOMPARE(answerer->count(), 0);
     int upgrades = 0;
@@ -632,7 +654,7 @@ void TestLiveWindow::boxOpenWhileTheSummonerArrivesIsNotUndone()
     QTest::qWait(300);
     QCOMPARE(name(), summonerShown);
     QVERIFY(session()->canCreate());
-    QCOMPARE(line(), QStringLiteral("已读取召唤师：云顶小白#48213（等级 147）"));
+    QCOMPARE(line(), summonerLine());
 }
 
 void TestLiveWindow::unreadableLockfileIsSaid_data()
@@ -656,7 +678,7 @@ void TestLiveWindow::unreadableLockfileIsSaid()
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("LeagueClient");
     } else {
-        QVERIFY(QFile::link(QStringLiteral("/proc/sys/vm/drop_caches"), path));
+        QVERIFY(QFile::link(unopenableFile(), path));
     }
     const QString exePath = dir.filePath(QStringLiteral("LeagueClient.exe"));
     const ClientCredentials read = readClientCredentials(exePath);

@@ -7,6 +7,7 @@
 #include "discovery/clientdiscovery.h"
 #include "discovery/processsource.h"
 #include "hostilefaults.h"
+#include "livesession.h"
 #include "logcatcher.h"
 #include "modalanswerer.h"
 #include "ownclientssource.h"
@@ -282,14 +283,9 @@ bool TestMainWindow::readSummoner(const QString &exePath)
     return press("btn_getSummonerInfo") && queuesSettle() && streamSettles();
 }
 
-// The event stream is open, and what it follows has been read once.
 bool TestMainWindow::streamSettles()
 {
-    return QTest::qWaitFor([&] {
-        const ClientSession *followed = session();
-        return followed && followed->isStreamOpen() && followed->lobbyState() != ClientSession::LobbyState::Unknown
-            && !followed->gameflowPhase().isEmpty();
-    }, 10000);
+    return QTest::qWaitFor([&] { return session() && isLive(*session()); }, 10000);
 }
 
 bool TestMainWindow::queuesSettle()

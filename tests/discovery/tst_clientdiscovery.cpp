@@ -17,6 +17,7 @@
 #include "discovery/clientdiscovery.h"
 #include "discovery/lockfilereader.h"
 #include "discovery/procfsprocesssource.h"
+#include "systemfixtures.h"
 
 // The search against this machine's real processes: an idle program copied
 // under the client's name stands in for a running client.
@@ -38,7 +39,6 @@ private slots:
 private:
     QString copyIdleProgram(const QString &folder, const QString &name);
     QProcess *start(const QString &program, const QStringList &arguments = {QStringLiteral("600")});
-    static quint32 endedProcess();
 
     std::unique_ptr<QTemporaryDir> dir;
     std::vector<std::unique_ptr<QProcess>> processes;
@@ -199,17 +199,6 @@ void TestClientDiscovery::listsFollowProcessesThatStartAndChangeTheirProgram()
     QCOMPARE(listed(clientPath), 1);
 }
 
-// The id of a process that was started and has ended since.
-quint32 TestClientDiscovery::endedProcess()
-{
-    QProcess process;
-    process.start(QStringLiteral("/bin/true"), QStringList());
-    if (!process.waitForStarted())
-        return 0;
-    const auto pid = quint32(process.processId());
-    return process.waitForFinished() ? pid : 0;
-}
-
 enum class Subject { ThisProgram, OtherProgram, Ended, Zombie, Thread, IdZero };
 Q_DECLARE_METATYPE(Subject)
 
@@ -250,7 +239,7 @@ void TestClientDiscovery::processRuns()
         break;
     }
     case Subject::Ended:
-        pid = endedProcess();
+        pid = endedProcessId();
         QVERIFY(pid != 0);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
         break;
@@ -317,7 +306,7 @@ void TestClientDiscovery::processThatMayNotBeLookedAtRuns()
     QVERIFY(QFile::copy(QStringLiteral(PROCRUNS_PROGRAM), probe));
     QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                    | QFile::ReadOther | QFile::ExeOther));
-    const quint32 ended = endedProcess();
+    const quint32 ended = endedProcessId();
     QVERIFY(ended != 0);
     const QString self = QString::number(QCoreApplication::applicationPid());
 

@@ -17,8 +17,7 @@ private slots:
     void search();
     void clientList_data();
     void clientList();
-    void processRuns_data();
-    void processRuns();
+    void processRunningIsAskedOfTheSource();
     void uxCredentials_data();
     void uxCredentials();
 };
@@ -305,37 +304,18 @@ void TestExecutablePaths::clientList()
     QCOMPARE(findClientPaths(client), paths);
 }
 
-// Whether a process runs, as the program asks it of the system's source:
-// listed and not gone; one this program may not open is there all the same.
-void TestExecutablePaths::processRuns_data()
+// Whether a process runs is asked of the source installed, not of this
+// machine: the source's own answers are the concern of its tests (the
+// /proc source in tst_clientdiscovery, the Windows one under wine).
+void TestExecutablePaths::processRunningIsAskedOfTheSource()
 {
-    QTest::addColumn<FakeMachine>("machine");
-    QTest::addColumn<quint32>("pid");
-    QTest::addColumn<bool>("runs");
-
-    const FakeMachine machine = running({{client, clientOnVolume3}, {QStringLiteral("explorer.exe"),
-                                                                       volume2 + QStringLiteral("\\Windows\\explorer.exe")}});
-    QTest::newRow("listed") << machine << quint32(100) << true;
-    QTest::newRow("listed under another name") << machine << quint32(104) << true;
-    QTest::newRow("not listed") << machine << quint32(108) << false;
-    QTest::newRow("no process has id 0") << machine << quint32(0) << false;
-    FakeMachine gone = machine;
-    gone.unopenable.insert(100);
-    QTest::newRow("listed, gone since") << gone << quint32(100) << false;
-    FakeMachine denied = machine;
-    denied.openDenied.insert(100);
-    QTest::newRow("may not be opened") << denied << quint32(100) << true;
-}
-
-void TestExecutablePaths::processRuns()
-{
-    QFETCH(FakeMachine, machine);
-    QFETCH(quint32, pid);
-    QFETCH(bool, runs);
-
+    FakeMachine machine = clientOnVolume3Running();
+    const quint32 onlyThere = 4000000000u; // beyond any id Linux gives a process
+    machine.processes.append({client, onlyThere});
     FakeProcessSource source(machine);
     setProcessSourceFactory([&source] { return std::make_unique<LentProcessSource>(source); });
-    QCOMPARE(isProcessRunning(pid), runs);
+    QVERIFY(isProcessRunning(onlyThere));
+    QVERIFY(!isProcessRunning(quint32(QCoreApplication::applicationPid())));
     QCOMPARE(source.handleFaults(), QStringList());
 }
 

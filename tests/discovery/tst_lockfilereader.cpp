@@ -3,10 +3,10 @@
 #include "discovery/lockfilereader.h"
 #include "fakeprocesssource.h"
 #include "modalanswerer.h"
+#include "systemfixtures.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegExp>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,12 +60,10 @@ private:
 void TestLockFileReader::initTestCase()
 {
     self = QByteArray::number(QCoreApplication::applicationPid());
-    QProcess process;
-    process.start(QStringLiteral("/bin/true"), QStringList());
-    QVERIFY(process.waitForStarted());
-    ended = QByteArray::number(process.processId());
-    QVERIFY(process.waitForFinished());
-    QVERIFY(!isProcessRunning(ended.toUInt()));
+    const quint32 endedPid = endedProcessId();
+    QVERIFY(endedPid != 0);
+    ended = QByteArray::number(endedPid);
+    QVERIFY(!isProcessRunning(endedPid));
 }
 
 void TestLockFileReader::init()
@@ -90,10 +88,6 @@ Q_DECLARE_METATYPE(Layout)
 
 namespace {
 
-// A file that nobody may read, whatever the rights: root reads a file of
-// mode 0 all the same, but not a write-only file of the kernel's.
-const QString unreadable = QStringLiteral("/proc/sys/vm/drop_caches");
-
 // Lays out the client's folder for the row: the lockfile with `content`,
 // none, a folder in its place, or one that cannot be opened.
 bool layOut(const QString &dir, Layout layout, const QByteArray &content)
@@ -109,7 +103,7 @@ bool layOut(const QString &dir, Layout layout, const QByteArray &content)
     case Layout::Directory:
         return QDir(dir).mkdir(QStringLiteral("lockfile"));
     case Layout::Unopenable:
-        return QFile::link(unreadable, path);
+        return QFile::link(unopenableFile(), path);
     }
     return false;
 }
@@ -311,7 +305,7 @@ void TestLockFileReader::credentials()
     QFETCH(Outcome, outcome);
     QFETCH(bool, readerShowsBox);
 
-    QFile refused(unreadable);
+    QFile refused(unopenableFile());
     if (layout == Layout::Unopenable && (!refused.exists() || refused.open(QIODevice::ReadOnly)))
         QSKIP("this system has no file that its owner may not read");
     QTemporaryDir dir;

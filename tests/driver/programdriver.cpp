@@ -32,7 +32,9 @@
 #include "ownclientssource.h"
 #endif
 
+#include "app/clientsession.h"
 #include "discovery/clientdiscovery.h"
+#include "lobbypanelrows.h"
 #include "modalanswerer.h"
 #include "ui/lobbypanel.h"
 #include "ui/queuespanel.h"
@@ -126,20 +128,23 @@ QString queuePanelState(QWidget *window)
 // members, 1: team 200), each row its name and its mark.
 QJsonArray lobbyRows(QWidget *window)
 {
+    const auto *panel = window->findChild<LobbyPanel *>();
     QJsonArray lists;
     for (int list = 0; list < 2; ++list) {
         QJsonArray rows;
-        for (int row = 0;; ++row) {
-            const auto *name = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyName_%1_%2").arg(list).arg(row));
-            const auto *mark = window->findChild<QLabel *>(QStringLiteral("lbl_lobbyMark_%1_%2").arg(list).arg(row));
-            if (!name || !name->isVisible())
-                break;
-            rows.append(QJsonObject{{QStringLiteral("name"), name->text()},
-                                    {QStringLiteral("mark"), mark && mark->isVisible() ? mark->text() : QString()}});
-        }
+        for (const LobbyPanelRow &row : panel ? lobbyPanelRows(panel, list) : QList<LobbyPanelRow>())
+            rows.append(QJsonObject{{QStringLiteral("name"), row.name}, {QStringLiteral("mark"), row.mark}});
         lists.append(rows);
     }
     return lists;
+}
+
+// The window follows a practice lobby: the last lobby its client made.
+bool followsPracticeLobby(QWidget *window)
+{
+    const auto *session = window->findChild<ClientSession *>();
+    return session && session->lobbyState() == ClientSession::LobbyState::Known
+        && session->lobby().gameMode == QLatin1String("PRACTICETOOL");
 }
 
 // The object name of the lobby panel's row that shows `name`; empty when
@@ -422,6 +427,11 @@ void ProgramDriver::createLobbies()
 
     pressAndWaitForResult("btn_create5V5Tutorial");
     waitForFriend(qEnvironmentVariable("VANTOREL_DRIVER_FRIEND"));
+    // The client may answer the creation before its event tells of the
+    // lobby, which the fill's button goes by: pressed once the window
+    // follows the practice lobby, as a user presses it once the panel
+    // shows it.
+    static_cast<void>(QTest::qWaitFor([window] { return followsPracticeLobby(window); }, waitMs));
     // Its empty seats filled, at the difficulty the choice shows once the
     // client has said which it offers.
     QComboBox *difficulty = child<QComboBox>(window, "cbox_botDifficulty");

@@ -1,36 +1,10 @@
 // The words for the client's game-flow phase: each phase of the client's
 // LolGameflowGameflowPhase, one it does not know yet, and a translation.
 
+#include "markingtranslator.h"
 #include "ui/gameflowphase.h"
 
-#include <QTranslator>
 #include <QtTest>
-
-namespace {
-
-// Answers every text of one context with a mark and the text.
-class MarkingTranslator : public QTranslator
-{
-public:
-    explicit MarkingTranslator(const char *context)
-        : context(context)
-    {
-    }
-
-    bool isEmpty() const override { return false; }
-
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        if (qstrcmp(context, this->context) != 0)
-            return QString();
-        return QStringLiteral("T:") + QString::fromUtf8(sourceText);
-    }
-
-private:
-    const char *context;
-};
-
-} // namespace
 
 class TestGameflowPhase : public QObject
 {
@@ -93,8 +67,8 @@ void TestGameflowPhase::phaseTextIsTranslated()
     const QString unknown = gameflowPhaseText(QStringLiteral("CheckedIntoTournament"));
     QCoreApplication::removeTranslator(&translator);
 
-    QCOMPARE(lobby, QStringLiteral("T:房间中"));
-    QCOMPARE(ended, QStringLiteral("T:对局结束"));
+    QCOMPARE(lobby, MarkingTranslator::marked(QStringLiteral("房间中")));
+    QCOMPARE(ended, MarkingTranslator::marked(QStringLiteral("对局结束")));
     QCOMPARE(unknown, QStringLiteral("CheckedIntoTournament"));
 }
 

@@ -5,10 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QTranslator>
 #include <QtTest>
 
 #include "api/lobby.h"
+#include "lobbypanelrows.h"
+#include "markingtranslator.h"
 #include "ui/darktheme.h"
 #include "ui/lobbypanel.h"
 
@@ -116,22 +117,15 @@ QStringList shownList(LobbyPanel &panel, int list)
     if (!box || !box->isVisibleTo(&panel))
         return {};
     QStringList lines{panel.findChild<QLabel *>(QStringLiteral("lbl_lobbyHeading_%1").arg(list))->text()};
-    for (int i = 0;; ++i) {
-        auto *rowBox = panel.findChild<QWidget *>(QStringLiteral("widget_lobbyRow_%1_%2").arg(list).arg(i));
-        if (!rowBox)
-            break;
-        if (!rowBox->isVisibleTo(&panel))
-            continue;
-        auto *name = rowBox->findChild<QLabel *>(QStringLiteral("lbl_lobbyName_%1_%2").arg(list).arg(i));
-        auto *mark = rowBox->findChild<QLabel *>(QStringLiteral("lbl_lobbyMark_%1_%2").arg(list).arg(i));
+    for (const LobbyPanelRow &shown : lobbyPanelRows(&panel, list)) {
         QStringList flags;
-        if (name->property("dim").toBool())
+        if (shown.dim)
             flags << QStringLiteral("dim");
-        if (name->property("local").toBool())
+        if (shown.local)
             flags << QStringLiteral("local");
-        if (mark->property("leader").toBool() && mark->isVisibleTo(&panel))
+        if (shown.leader)
             flags << QStringLiteral("leader");
-        lines << row(name->text(), mark->isVisibleTo(&panel) ? mark->text() : QString(), flags.join(QLatin1Char(' ')));
+        lines << row(shown.name, shown.mark, flags.join(QLatin1Char(' ')));
     }
     auto *more = panel.findChild<QLabel *>(QStringLiteral("lbl_lobbyMore_%1").arg(list));
     if (more->isVisibleTo(&panel))
@@ -152,17 +146,6 @@ QMap<QString, QString> labelTexts(LobbyPanel &panel)
         texts.insert(label->objectName(), label->isVisibleTo(&panel) ? label->text() : QStringLiteral("<hidden>"));
     return texts;
 }
-
-// Answers every text of one context with a mark and the text.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        return qstrcmp(context, "LobbyPanel") == 0 ? QStringLiteral("T:") + QString::fromUtf8(sourceText) : QString();
-    }
-};
 
 } // namespace
 
@@ -437,7 +420,12 @@ void TestLobbyPanel::reservesRoomForFiveASide()
 
 void TestLobbyPanel::textsAreTranslated()
 {
-    MarkingTranslator translator;
+    // The source texts, read before the translator answers for them.
+    const QString sourceTitle = LobbyPanel::titleText();
+    const QString sourceHeading = LobbyPanel::teamHeading(100);
+    const QString sourceEmptySeat = LobbyPanel::emptySeatText();
+
+    MarkingTranslator translator("LobbyPanel");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     LobbyPanel panel;
     panel.showLobby(practiceLobby(), riotIds, champions);
@@ -445,9 +433,9 @@ void TestLobbyPanel::textsAreTranslated()
     const QStringList list0 = shownList(panel, 0);
     QCoreApplication::removeTranslator(&translator);
 
-    QCOMPARE(title, QStringLiteral("T:房间"));
-    QCOMPARE(list0.first(), QStringLiteral("T:蓝色方"));
-    QCOMPARE(list0.last(), row(QStringLiteral("T:空位"), QString(), QStringLiteral("dim")));
+    QCOMPARE(title, MarkingTranslator::marked(sourceTitle));
+    QCOMPARE(list0.first(), MarkingTranslator::marked(sourceHeading));
+    QCOMPARE(list0.last(), row(MarkingTranslator::marked(sourceEmptySeat), QString(), QStringLiteral("dim")));
 }
 
 QTEST_MAIN(TestLobbyPanel)

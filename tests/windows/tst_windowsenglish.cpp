@@ -10,7 +10,6 @@
 #include "winesession.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QtTest>
 
@@ -55,10 +54,6 @@ private slots:
 
 void TestWindowsEnglish::session()
 {
-    const QString programDir = qEnvironmentVariable("VANTOREL_WINDOWS_PROGRAM_DIR");
-    const QString clientDir = qEnvironmentVariable("VANTOREL_WINDOWS_CLIENT_DIR");
-    QVERIFY2(!programDir.isEmpty() && !clientDir.isEmpty(), "run through tests/windows/run-session.sh with en_US");
-
     // The source texts, then the English ones: each differs, or a window
     // left in Chinese could pass for an English one.
     const WindowTexts chinese;
@@ -67,17 +62,11 @@ void TestWindowsEnglish::session()
     for (int i = 0; i < english.all().size(); ++i)
         QVERIFY2(english.all().at(i) != chinese.all().at(i), qPrintable(english.all().at(i)));
 
-    // Kept in the test's working folder (build/tests/windows) to look at.
-    const QString screen = QDir::current().filePath(QStringLiteral("screen-under-wine-english.png"));
-    const QString clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
-    const QString pointed = pointLockfileAtStandIn(clientDir, qEnvironmentVariable("VANTOREL_WINDOWS_PROBES"));
-    QVERIFY2(pointed.isEmpty(), qPrintable(pointed));
-
-    DrivenRun run;
-    QJsonObject widgets;
-    runHeldSession(programDir, clientExe, screen, &run, &widgets);
+    HeldSession session;
+    runPreparedSession(QStringLiteral("screen-under-wine-english.png"), &session);
     if (QTest::currentTestFailed())
         return;
+    const DrivenRun &run = session.run;
     QCOMPARE(run.exitCode, 0);
     const QList<QJsonObject> errors = run.with(QStringLiteral("error"));
     QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : QJsonDocument(errors.first()).toJson().constData());
@@ -107,7 +96,7 @@ void TestWindowsEnglish::session()
     // The summoner read by the window itself: the Chinese name as it is,
     // the line around it in English.
     const QJsonObject summoner = run.step(QStringLiteral("summoner"));
-    QCOMPARE(textOf(summoner, "name"), QStringLiteral("云顶小白#48213"));
+    QCOMPARE(textOf(summoner, "name"), SimulatedSummoner().riotId());
     QCOMPARE(textOf(summoner, "outcome"), english.summonerLine);
     QCOMPARE(textOf(summoner, "outcomeTone"), QStringLiteral("success"));
 
@@ -130,7 +119,7 @@ void TestWindowsEnglish::session()
     // Chinese among the English texts, where the font of an English Windows
     // has no Chinese characters: drawn with their strokes, not as boxes. The
     // first bot of team 200, named by its champion in Chinese characters.
-    const QImage image(screen);
+    const QImage image(session.screen);
     QVERIFY(!image.isNull());
     const QJsonArray otherTeam = filled.first().value(QStringLiteral("lobby")).toArray().at(1).toArray();
     QVERIFY(!otherTeam.isEmpty());
@@ -138,7 +127,7 @@ void TestWindowsEnglish::session()
     QVERIFY(!bot.isEmpty());
     for (const QChar character : bot)
         QVERIFY2(character.script() == QChar::Script_Han, qPrintable(bot));
-    const int runs = mostTextRunsInARow(image, rectOf(widgets, "lbl_lobbyName_1_0", image));
+    const int runs = mostTextRunsInARow(image, rectOf(session.widgets, "lbl_lobbyName_1_0", image));
     qInfo("at most %d runs of text in a row of %s; boxes for missing glyphs make %d", runs, qPrintable(bot),
           2 * int(bot.size()));
     QVERIFY2(runs > 2 * bot.size(), qPrintable(QStringLiteral("at most %1 runs of text in a row of %2").arg(runs).arg(bot)));

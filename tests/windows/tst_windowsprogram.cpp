@@ -8,7 +8,6 @@
 #include "screenpicture.h"
 #include "winesession.h"
 
-#include <QDir>
 #include <QImage>
 #include <QtTest>
 
@@ -22,32 +21,19 @@ private slots:
 
 void TestWindowsProgram::session()
 {
-    const QString programDir = qEnvironmentVariable("VANTOREL_WINDOWS_PROGRAM_DIR");
-    const QString clientDir = qEnvironmentVariable("VANTOREL_WINDOWS_CLIENT_DIR");
     const QString record = qEnvironmentVariable("VANTOREL_WINDOWS_RECORD");
-    QVERIFY2(!programDir.isEmpty() && !clientDir.isEmpty() && !record.isEmpty(),
-             "run through tests/windows/run-session.sh");
+    QVERIFY2(!record.isEmpty(), "run through tests/windows/run-session.sh");
 
-    // Kept in the test's working folder (build/tests/windows) to look at.
-    const QString kind = qEnvironmentVariable("VANTOREL_WINDOWS_CLIENT_KIND", QStringLiteral("lockfile"));
-    const QString screen = QDir::current().filePath(
-        QStringLiteral("screen-under-wine-%1dpi%2.png")
-            .arg(qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").section(QLatin1Char(' '), 1, 1),
-                 kind == QLatin1String("lockfile") ? QString() : QLatin1Char('-') + kind));
-    // As the program's own process search lists it: drive letter, backslashes.
-    const QString clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
-
-    if (kind == QLatin1String("lockfile")) {
-        const QString pointed = pointLockfileAtStandIn(clientDir, qEnvironmentVariable("VANTOREL_WINDOWS_PROBES"));
-        QVERIFY2(pointed.isEmpty(), qPrintable(pointed));
-    }
-
-    DrivenRun run;
-    QJsonObject widgets;
-    runHeldSession(programDir, clientExe, screen, &run, &widgets);
+    const QString kind = sessionClientKind();
+    HeldSession session;
+    runPreparedSession(QStringLiteral("screen-under-wine-%1dpi%2.png")
+                           .arg(qEnvironmentVariable("VANTOREL_WINDOWS_SCREEN").section(QLatin1Char(' '), 1, 1),
+                                kind == QLatin1String("lockfile") ? QString() : QLatin1Char('-') + kind),
+                       &session);
     if (QTest::currentTestFailed())
         return;
-    verifySessionWithFriend(run, clientExe, sessionRecord(record));
+    const DrivenRun &run = session.run;
+    verifySessionWithFriend(run, session.clientExe, sessionRecord(record));
     if (QTest::currentTestFailed())
         return;
 
@@ -55,7 +41,8 @@ void TestWindowsProgram::session()
     if (QTest::currentTestFailed())
         return;
 
-    const QImage image(screen);
+    const QImage image(session.screen);
+    const QJsonObject &widgets = session.widgets;
     QVERIFY(!image.isNull());
     const QRect label = rectOf(widgets, "lbl_title_level", image);
     const QRect button = rectOf(widgets, "btn_getSummonerInfo", image);

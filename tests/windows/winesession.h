@@ -1,6 +1,7 @@
 #ifndef WINESESSION_H
 #define WINESESSION_H
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,6 +15,7 @@
 #include "tools/simulatedclient/simulatedbots.h"
 #include "tools/simulatedclient/simulatedclient.h"
 #include "tools/simulatedclient/simulatedlobby.h"
+#include "tools/simulatedclient/simulatedsummoner.h"
 #include "ui/gameflowphase.h"
 #include "ui/lobbypanel.h"
 
@@ -86,22 +88,50 @@ inline QProcessEnvironment drivenSessionEnvironment(const QString &clientExe, co
     return env;
 }
 
-// The driven copy's whole session (drivenSessionEnvironment()) under wine,
-// the program in `programDir`, against the client at `clientExe`; its
-// report goes into `run`. At its end the session waits with its window up,
-// the practice lobby filled: a picture of the X display's whole screen is
-// taken then, as a user would see the window, into the file `screen`, and
-// `widgets` says where some of the window's parts lay on it (the driver's
-// "holding" line). Check QTest::currentTestFailed() after the call.
-inline void runHeldSession(const QString &programDir, const QString &clientExe, const QString &screen, DrivenRun *run,
-                           QJsonObject *widgets)
+// The kind of client run-session.sh runs: "lockfile", or "no-lockfile" for
+// one that keeps none.
+inline QString sessionClientKind()
 {
+    return qEnvironmentVariable("VANTOREL_WINDOWS_CLIENT_KIND", QStringLiteral("lockfile"));
+}
+
+// What a held session brought: the client as the program's own process
+// search lists it (drive letter, backslashes), the picture of the screen,
+// the driven copy's report, and where some of the window's parts lay on
+// the screen (the driver's "holding" line).
+struct HeldSession
+{
+    QString clientExe;
+    QString screen;
+    DrivenRun run;
+    QJsonObject widgets;
+};
+
+// The driven copy's whole session (drivenSessionEnvironment()) under wine,
+// as run-session.sh prepared it and names it in the environment: the
+// program's folder, the client's and its kind; a client's lockfile is
+// first pointed at its stand-in. At its end the session waits with its
+// window up, the practice lobby filled: a picture of the X display's whole
+// screen is taken then, as a user would see the window, and kept as
+// `screenName` in the test's working folder (build/tests/windows) to look
+// at. Check QTest::currentTestFailed() after the call.
+inline void runPreparedSession(const QString &screenName, HeldSession *session)
+{
+    const QString programDir = qEnvironmentVariable("VANTOREL_WINDOWS_PROGRAM_DIR");
+    const QString clientDir = qEnvironmentVariable("VANTOREL_WINDOWS_CLIENT_DIR");
+    QVERIFY2(!programDir.isEmpty() && !clientDir.isEmpty(), "run through tests/windows/run-session.sh");
+    session->clientExe = windowsPath(clientDir + QStringLiteral("/LeagueClient.exe"));
+    session->screen = QDir::current().filePath(screenName);
+    if (sessionClientKind() == QLatin1String("lockfile")) {
+        const QString pointed = pointLockfileAtStandIn(clientDir, qEnvironmentVariable("VANTOREL_WINDOWS_PROBES"));
+        QVERIFY2(pointed.isEmpty(), qPrintable(pointed));
+    }
+
     QTemporaryDir work;
     const QString output = work.filePath(QStringLiteral("report.jsonl"));
     const QString goOn = work.filePath(QStringLiteral("go-on"));
-
     QProcess wine;
-    wine.setProcessEnvironment(drivenSessionEnvironment(clientExe, output, goOn));
+    wine.setProcessEnvironment(drivenSessionEnvironment(session->clientExe, output, goOn));
     wine.setProcessChannelMode(QProcess::ForwardedChannels);
     wine.start(QStringLiteral("wine"), {programDir + QStringLiteral("/vantorel-driven.exe")});
     QVERIFY(wine.waitForStarted());
@@ -114,15 +144,16 @@ inline void runHeldSession(const QString &programDir, const QString &clientExe, 
         return sofar.with(QStringLiteral("holding"));
     };
     QVERIFY2(QTest::qWaitFor([&] { return !holding().isEmpty(); }, 90000), "the session never reached its pause");
-    *widgets = holding().first().value(QStringLiteral("widgets")).toObject();
-    QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), screen}), 0);
+    session->widgets = holding().first().value(QStringLiteral("widgets")).toObject();
+    const QStringList wholeScreen{QStringLiteral("-window"), QStringLiteral("root"), session->screen};
+    QCOMPARE(QProcess::execute(QStringLiteral("import"), wholeScreen), 0);
     QFile(goOn).open(QIODevice::WriteOnly);
     QVERIFY(wine.waitForFinished(90000));
 
-    run->exitCode = wine.exitCode();
+    session->run.exitCode = wine.exitCode();
     QFile report(output);
     QVERIFY(report.open(QIODevice::ReadOnly));
-    run->lines = DrivenRun::parse(report.readAll());
+    session->run.lines = DrivenRun::parse(report.readAll());
 }
 
 // Where the session's window lay on the screen that session.sh made
@@ -183,7 +214,7 @@ inline void verifySessionWithFriend(const DrivenRun &run, const QString &clientE
                 people.append(textOf(seat, "name"));
         }
     }
-    QCOMPARE(people, QStringList({QStringLiteral("云顶小白#48213"), SimulatedClient::friendRiotId}));
+    QCOMPARE(people, QStringList({SimulatedSummoner().riotId(), SimulatedClient::friendRiotId}));
     QCOMPARE(bots.size(), 8);
     // Each bot by its champion's name, as the client's bot list names it;
     // the fill takes each champion once.
