@@ -136,7 +136,8 @@ std::optional<ClientLobby> ClientLobby::fromJson(const QJsonValue &data)
     const QJsonValue localMember = object.value(QStringLiteral("localMember"));
     if (!isAbsent(localMember) && !localMember.isObject())
         return std::nullopt;
-    if (!readInt(gameConfig, QStringLiteral("queueId"), &lobby.queueId)
+    if (!readString(object, QStringLiteral("partyId"), &lobby.partyId)
+        || !readInt(gameConfig, QStringLiteral("queueId"), &lobby.queueId)
         || !readString(gameConfig, QStringLiteral("gameMode"), &lobby.gameMode)
         || !readString(gameConfig, QStringLiteral("customLobbyName"), &lobby.customLobbyName)
         || !readInt(gameConfig, QStringLiteral("maxTeamSize"), &lobby.maxTeamSize, custom ? 1 : 0, teamSizeLimit)
@@ -173,6 +174,11 @@ bool ClientLobby::isLocal(const LobbyParticipant &participant) const
         || (participant.summonerId != 0 && participant.summonerId == localMember.summonerId);
 }
 
+bool ClientLobby::isSameLobby(const ClientLobby &other) const
+{
+    return !partyId.isEmpty() && partyId == other.partyId;
+}
+
 int ClientLobby::localTeam() const
 {
     for (const int teamId : {100, 200}) {
@@ -186,7 +192,7 @@ int ClientLobby::localTeam() const
 
 bool ClientLobby::operator==(const ClientLobby &other) const
 {
-    return isCustom == other.isCustom && queueId == other.queueId && gameMode == other.gameMode
+    return partyId == other.partyId && isCustom == other.isCustom && queueId == other.queueId && gameMode == other.gameMode
         && customLobbyName == other.customLobbyName && maxTeamSize == other.maxTeamSize && members == other.members
         && team100 == other.team100 && team200 == other.team200 && hasLocalMember == other.hasLocalMember
         && localMember == other.localMember;

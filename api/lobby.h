@@ -43,6 +43,8 @@ struct ClientLobby
     // no lobby, so that an answer cannot ask for millions of seats.
     static constexpr int teamSizeLimit = 32;
 
+    // The lobby's own id: a lobby made anew has another.
+    QString partyId;
     bool isCustom = false;
     int queueId = 0; // -1 for a custom lobby
     QString gameMode;
@@ -73,6 +75,9 @@ struct ClientLobby
     // Whether the participant is the user: the same puuid, or for an older
     // client without puuids the same summoner id.
     bool isLocal(const LobbyParticipant &participant) const;
+    // Whether `other` is this lobby as it is now: the same party id, which
+    // both have.
+    bool isSameLobby(const ClientLobby &other) const;
     // The team the user sits on: 100 or 200; 0 when on neither (a
     // spectator, a queue lobby, or a lobby that does not say).
     int localTeam() const;

@@ -280,10 +280,22 @@ void ClientSession::onLobbyEvent(const ClientEvent &event)
     if (!lobby)
         return; // not a lobby: nothing of what is shown changes for it
     ++lobbyEvents;
-    // Another lobby took the place of the one a fill works on.
-    if (event.type == ClientEvent::Type::Create && botFiller)
+    if (botFiller && isAnotherLobby(event, *lobby))
         botFiller->interrupt();
     setLobby(LobbyState::Known, *lobby);
+}
+
+// Whether the event's lobby took the place of the one known, and of a fill
+// on it: a lobby made in the client over another comes as an Update of
+// another party. Without party ids to compare, a Create is another lobby.
+// The Create of a lobby a press made may come after the press's answer,
+// which told of that lobby already.
+bool ClientSession::isAnotherLobby(const ClientEvent &event, const ClientLobby &lobby) const
+{
+    const bool create = event.type == ClientEvent::Type::Create;
+    if (currentLobbyState != LobbyState::Known || lobby.partyId.isEmpty() || currentLobby.partyId.isEmpty())
+        return create;
+    return !currentLobby.isSameLobby(lobby);
 }
 
 // The summoner.
@@ -566,16 +578,24 @@ void ClientSession::sendLobby(const std::function<void(RequestTag)> &send)
         return;
     if (botFiller)
         botFiller->interrupt();
+    lobbyEventsAtPress = lobbyEvents;
     send(nextTag(Kind::Lobby));
 }
 
 void ClientSession::onLobbyAnswered(const ClientReply &reply, std::optional<int> askedQueue)
 {
     emit lobbyAnswered(reply, askedQueue);
+    const std::optional<ClientLobby> lobby = ClientLobby::fromBody(reply.body);
+    if (!isSuccessStatus(reply.httpStatus) || !lobby)
+        return;
+    // The answer is the lobby as made. The client's event of it may come
+    // later, and a fill pressed meanwhile goes by the lobby made, not the
+    // one before; an event since the press is newer than the answer.
+    if (stream->isOpen() && lobbyEvents == lobbyEventsAtPress)
+        setLobby(LobbyState::Known, *lobby);
     // A custom lobby made: which bots may fill it, for the choice of their
     // difficulty.
-    const std::optional<ClientLobby> lobby = ClientLobby::fromBody(reply.body);
-    if (isSuccessStatus(reply.httpStatus) && lobby && lobby->isCustom)
+    if (lobby->isCustom)
         readBotOffer();
 }
 

@@ -151,6 +151,7 @@ private:
     void onEvent(const ClientEvent &event);
     void onSummonerEvent(const ClientEvent &event);
     void onLobbyEvent(const ClientEvent &event);
+    bool isAnotherLobby(const ClientEvent &event, const ClientLobby &lobby) const;
     void readAutomatically();
     void sendSummonerRead(bool pressed);
     void onSummonerAnswered(const ClientReply &reply);
@@ -204,6 +205,7 @@ private:
     LobbyState currentLobbyState = LobbyState::Unknown;
     ClientLobby currentLobby;
     int lobbyEvents = 0;
+    int lobbyEventsAtPress = 0; // lobbyEvents when the last lobby press was sent
     QString currentGameflowPhase;
     int gameflowEvents = 0;
     QHash<QString, QString> riotIdsByPuuid;

@@ -298,6 +298,16 @@ void TestLobby::eventDataAndBodyAgree()
     QVERIFY(!ClientLobby::fromJson(deleted.value("data")));
     // Another lobby differs.
     QVERIFY(*ClientLobby::fromBody(bodyOf(queueLobby())) != *fromBody);
+
+    // The same lobby, changed, keeps its party id; a lobby made anew has
+    // another. Without one, nothing tells.
+    const auto inParty = [](const QJsonValue &partyId, const QString &name) {
+        return *ClientLobby::fromJson(with(with(customLobby(), "partyId", partyId), "gameConfig/customLobbyName", name));
+    };
+    QVERIFY(inParty("p1", "a").isSameLobby(inParty("p1", "b")));
+    QVERIFY(!inParty("p1", "a").isSameLobby(inParty("p2", "a")));
+    QVERIFY(!inParty(QJsonValue::Undefined, "a").isSameLobby(inParty(QJsonValue::Undefined, "a")));
+    QVERIFY(inParty("p1", "a") != inParty("p2", "a"));
 }
 
 void TestLobby::notALobby_data()
@@ -322,6 +332,7 @@ void TestLobby::notALobby_data()
     row("queueId 2.5", "gameConfig/queueId", 2.5);
     row("queueId past 32 bits", "gameConfig/queueId", 4294967295.0);
     row("gameMode a number", "gameConfig/gameMode", 11);
+    row("partyId a number", "partyId", 7);
     row("customLobbyName an object", "gameConfig/customLobbyName", QJsonObject());
     row("custom without maxTeamSize", "gameConfig/maxTeamSize", QJsonValue::Undefined);
     row("custom, maxTeamSize null", "gameConfig/maxTeamSize", QJsonValue::Null);

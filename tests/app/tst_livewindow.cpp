@@ -126,7 +126,9 @@ private slots:
     void fillActsOnlyOnACustomLobbyWithASeat_data();
     void fillActsOnlyOnACustomLobbyWithASeat();
     void fillButtonIsOffWhileAFillRuns();
-    void leftLobbyStopsTheFill();
+    void lobbyChangeStopsTheFill_data();
+    void lobbyChangeStopsTheFill();
+    void fillRightAfterTheLobbyPressGoesByItsAnswer();
     void hostileFramesChangeNothing_data();
     void hostileFramesChangeNothing();
     void closedStreamIsOpenedAgain();
@@ -486,10 +488,21 @@ void TestLiveWindow::fillButtonIsOffWhileAFillRuns()
     QCOMPARE(received(*server, SimulatedClient::addBotPath, "POST"), 9);
 }
 
-// The lobby left half way through a fill: the rest is not sent, and the
-// line says what joined.
-void TestLiveWindow::leftLobbyStopsTheFill()
+void TestLiveWindow::lobbyChangeStopsTheFill_data()
 {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("status"); // what the panel says afterwards
+    QTest::newRow("the lobby left") << QStringLiteral("left") << LobbyPanel::noLobbyText();
+    QTest::newRow("another lobby made in the client")
+        << QStringLiteral("another") << LobbyPanel::customLobbyText(QStringLiteral("另起炉灶"));
+}
+
+// The lobby left, or another made in the client, half way through a fill:
+// the rest is not sent, and the line says what joined.
+void TestLiveWindow::lobbyChangeStopsTheFill()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, status);
     follow();
     QVERIFY(settled());
     QVERIFY(server->lobby().create(practiceLobby(QStringLiteral("半途而废"))).status == 200);
@@ -497,16 +510,37 @@ void TestLiveWindow::leftLobbyStopsTheFill()
     server->setReplyDelay(SimulatedClient::addBotPath, 300);
     QVERIFY(press("btn_fillBots"));
     QVERIFY(QTest::qWaitFor([&] { return received(*server, SimulatedClient::addBotPath, "POST") == 3; }, 10000));
-    QVERIFY(server->leaveLobby());
+    if (change == QLatin1String("left"))
+        QVERIFY(server->leaveLobby());
+    else
+        QVERIFY(server->lobby().create(practiceLobby(QStringLiteral("另起炉灶"))).status == 200);
     // The client seated the third bot: the fill counts it when the answer
     // came before the lobby's end.
     const QStringList stopped{fillLine(BotFillResult::Outcome::Interrupted, 2, 0),
                               fillLine(BotFillResult::Outcome::Interrupted, 3, 0)};
     QVERIFY2(QTest::qWaitFor([&] { return stopped.contains(line()); }, liveMs), qPrintable(line()));
     QVERIFY(child<QPushButton>(window.get(), "btn_fillBots")->isEnabled());
-    QCOMPARE(status(), LobbyPanel::noLobbyText());
+    QCOMPARE(this->status(), status);
     QTest::qWait(1000);
     QCOMPARE(received(*server, SimulatedClient::addBotPath, "POST"), 3);
+}
+
+// A busy client may answer a lobby press before its event of the lobby
+// made: a fill pressed at once goes by the lobby made, not the one before,
+// and that lobby's event, coming in half way, does not stop it.
+void TestLiveWindow::fillRightAfterTheLobbyPressGoesByItsAnswer()
+{
+    follow();
+    QVERIFY(settled());
+    QCOMPARE(panel()->state(), LobbyPanel::State::NoLobby);
+    server->setEventDelay(500);
+    server->setReplyDelay(SimulatedClient::addBotPath, 100);
+    QVERIFY(press("btn_create5V5Tutorial"));
+    QVERIFY(QTest::qWaitFor([&] { return line() != creatingLobbyLine().text; }, 5000));
+    QVERIFY(press("btn_fillBots"));
+    QCOMPARE(line(), fillingBotsLine().text);
+    QVERIFY2(QTest::qWaitFor([&] { return line() == nineBotsLine(); }, 15000), qPrintable(line()));
+    QCOMPARE(received(*server, SimulatedClient::addBotPath, "POST"), 9);
 }
 
 void TestLiveWindow::hostileFramesChangeNothing_data()

@@ -422,12 +422,18 @@ void SimulatedClient::publish(const QByteArray &uri, ResourceEvent type, const Q
         {QStringLiteral("uri"), QString::fromUtf8(uri)},
     };
     const QString resourceTopic = topicOf(uri);
-    for (StreamConnection *stream : openStreams()) {
-        for (const QString &topic : {resourceTopic, allEventsTopic}) {
-            if (stream->isSubscribed(topic))
-                stream->sendEvent(topic, event);
+    const auto send = [this, event, resourceTopic] {
+        for (StreamConnection *stream : openStreams()) {
+            for (const QString &topic : {resourceTopic, allEventsTopic}) {
+                if (stream->isSubscribed(topic))
+                    stream->sendEvent(topic, event);
+            }
         }
-    }
+    };
+    if (eventDelayMs > 0)
+        QTimer::singleShot(eventDelayMs, this, send);
+    else
+        send();
 }
 
 int SimulatedClient::closeStreams(quint16 code, const QByteArray &reason)

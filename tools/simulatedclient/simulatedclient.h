@@ -145,6 +145,10 @@ public:
     // to allEventsTopic: [8, topic, {"data", "eventType", "uri"}], once for
     // each such topic.
     void publish(const QByteArray &uri, ResourceEvent type, const QJsonValue &data);
+    // Events go out this long after the change that made them (0: at
+    // once, before the answer of the request that made it), as a busy
+    // client's may come after that answer. In the order they were made.
+    void setEventDelay(int ms) { eventDelayMs = ms; }
     // Every open stream is closed with a close frame of this code, as when
     // the client updates or shuts down; the number closed. (A client that
     // crashes sends no close frame: stop this object instead.)
@@ -216,6 +220,7 @@ private:
     int streamsOpened = 0;
     QList<QPointer<StreamConnection>> streams;
     QList<RecordedMessage> messages;
+    int eventDelayMs = 0;
     int friendJoinMs = -1;
     int friendLeaveMs = -1;
 };
